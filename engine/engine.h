@@ -4,3 +4,6 @@
 
 // base
 #include "engine/base/log.h"
+
+// actions
+#include "engine/actions/ease_functions.h"
