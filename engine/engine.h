@@ -3,7 +3,17 @@
 // Every public header of the engine layer, by facility.
 
 // base
+#include "engine/base/autorelease_pool.h"
+#include "engine/base/color.h"
+#include "engine/base/data.h"
+#include "engine/base/geometry.h"
 #include "engine/base/log.h"
+#include "engine/base/map.h"
+#include "engine/base/mat4.h"
+#include "engine/base/ref.h"
+#include "engine/base/string_utils.h"
+#include "engine/base/value.h"
+#include "engine/base/vector.h"
 
 // actions
 #include "engine/actions/ease_functions.h"

@@ -1,0 +1,24 @@
+#include "engine/base/ref.h"
+
+#include <cassert>
+
+#include "engine/base/autorelease_pool.h"
+
+namespace engine {
+
+void Ref::retain() {
+    assert(_referenceCount > 0);
+    ++_referenceCount;
+}
+
+void Ref::release() {
+    assert(_referenceCount > 0);
+    if (--_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance()->addObject(this);
+    return this;
+}
+
+}  // namespace engine
