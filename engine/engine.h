@@ -15,5 +15,12 @@
 #include "engine/base/value.h"
 #include "engine/base/vector.h"
 
+// platform
+#include "engine/platform/clock.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/image.h"
+#include "engine/platform/property_list.h"
+#include "engine/platform/random_helper.h"
+
 // actions
 #include "engine/actions/ease_functions.h"
