@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-
 std::string GetMD5Hex(const void* data, size_t len) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLen = 0;
@@ -18,7 +17,9 @@ std::string GetMD5Hex(const void* data, size_t len) {
     return hex;
 }
 
-std::string GetMD5Hex(const std::string& data) { return GetMD5Hex(data.data(), data.size()); }
+std::string GetMD5Hex(const std::string& data) {
+    return GetMD5Hex(data.data(), data.size());
+}
 
 std::string EncodeBase64(const void* data, size_t len) {
     if (!data || len == 0) return "";
@@ -29,7 +30,9 @@ std::string EncodeBase64(const void* data, size_t len) {
     return text;
 }
 
-std::string EncodeBase64(const std::string& data) { return EncodeBase64(data.data(), data.size()); }
+std::string EncodeBase64(const std::string& data) {
+    return EncodeBase64(data.data(), data.size());
+}
 
 namespace {
 
@@ -56,9 +59,9 @@ bool DecodeBase64(const std::string& text, std::string& out) {
     if (!IsPaddedBase64(text, padding)) return false;
     if (text.empty()) return true;
     std::string bytes(text.size() / 4 * 3, '\0');
-    const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(&bytes[0]),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int decoded =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(&bytes[0]),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (decoded < 0) return false;
     // The block decoder counts the padding as zero bytes.
     bytes.resize(static_cast<size_t>(decoded) - padding);

@@ -171,9 +171,13 @@ int64_t GetMoneyFromOfflineAndStealNum(int n, int64_t perSecond) {
 
 // Time -------------------------------------------------------------------------------------------------
 
-int64_t GetCurrentTimeS() { return static_cast<int64_t>(engine::Clock::wallNowSeconds()); }
+int64_t GetCurrentTimeS() {
+    return static_cast<int64_t>(engine::Clock::wallNowSeconds());
+}
 
-double GetCurrentTimeMS() { return engine::Clock::wallNowSeconds(); }
+double GetCurrentTimeMS() {
+    return engine::Clock::wallNowSeconds();
+}
 
 const std::string& ConvertSecToString(int64_t s) {
     static std::string text;
@@ -224,7 +228,9 @@ float GetAngleBetweenVec2(Vec2 a, Vec2 b) {
     return std::acos(dot) * kDegreesPerRadian;
 }
 
-float GetAngleFromVecTo(Vec2 a, Vec2 b) { return -(std::atan2(a.cross(b) + 1e-37f, a.dot(b)) * kDegreesPerRadian); }
+float GetAngleFromVecTo(Vec2 a, Vec2 b) {
+    return -(std::atan2(a.cross(b) + 1e-37f, a.dot(b)) * kDegreesPerRadian);
+}
 
 bool IsReachOrPass(Vec2 pos, Vec2 target, Vec2 dir) {
     const bool reachedX = (dir.x >= 0) ? pos.x >= target.x : pos.x <= target.x;
@@ -237,7 +243,8 @@ int GradReachTargetValue(int target, int cur, float rate, float dt) {
 }
 
 int ReachTargetValueInTime(int target, int cur, float time) {
-    return std::min(target, static_cast<int>(static_cast<float>(target - cur) / time + static_cast<float>(cur)));
+    return std::min(target,
+                    static_cast<int>(static_cast<float>(target - cur) / time + static_cast<float>(cur)));
 }
 
 std::vector<int> RandInVector(std::vector<int> values, int n) {
@@ -270,8 +277,12 @@ void ReplaceString(std::string& s, std::string from, std::string to) {
     if (at != std::string::npos) s.replace(at, from.size(), to);
 }
 
-void ForwardSlashToBackwardSlash(std::string& s) { std::replace(s.begin(), s.end(), '\\', '/'); }
+void ForwardSlashToBackwardSlash(std::string& s) {
+    std::replace(s.begin(), s.end(), '\\', '/');
+}
 
 // Tools ------------------------------------------------------------------------------------------------
 
-int Tools::GetDPSLevel(int64_t dps) { return dps > 100 ? 2 : 1; }
+int Tools::GetDPSLevel(int64_t dps) {
+    return dps > 100 ? 2 : 1;
+}

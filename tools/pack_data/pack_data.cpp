@@ -33,7 +33,9 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-bool IsPacked(const std::string& bytes) { return bytes.compare(0, kEncFileTagLength, kEncFileTag) == 0; }
+bool IsPacked(const std::string& bytes) {
+    return bytes.compare(0, kEncFileTagLength, kEncFileTag) == 0;
+}
 
 bool PackFile(const fs::path& source, const fs::path& dest) {
     std::string bytes;
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
-        if (entry.is_regular_file()) ok = PackFile(entry.path(), dest / fs::relative(entry.path(), source)) && ok;
+        if (entry.is_regular_file())
+            ok = PackFile(entry.path(), dest / fs::relative(entry.path(), source)) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -13,8 +13,8 @@ TEST(Digest, Md5KnownAnswers) {
 
 TEST(Digest, Base64KnownAnswersAndRoundTrip) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-        {std::string("\0\xff\x10", 3), "AP8Q"},
+        {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xff\x10", 3), "AP8Q"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeBase64(c.first), c.second);
