@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/network/http_request.h"
+#include "engine/network/http_response.h"
+#include "engine/network/http_transport.h"
+
+namespace engine::network {
+
+// The one HTTP client: sends requests on worker threads and delivers every response on the game thread,
+// through the hand-over queue. Call it from the game thread only.
+class HttpClient {
+public:
+    using HandOver = std::function<void(std::function<void()>)>;
+
+    static HttpClient* getInstance();
+
+    // Queued: one worker sends them first in first out. The request is retained until its delivery.
+    void send(HttpRequest* request);
+    // Starts at once on a worker of its own, never waiting behind queued requests.
+    void sendImmediate(HttpRequest* request);
+
+    void setTimeoutForConnect(int seconds) { _connectTimeout = seconds; }
+    int getTimeoutForConnect() const { return _connectTimeout; }
+    void setTimeoutForRead(int seconds) { _readTimeout = seconds; }
+    int getTimeoutForRead() const { return _readTimeout; }
+
+    // Replaces the transport (null restores libcurl). Requests in flight are abandoned and released.
+    void setTransportForTest(std::unique_ptr<HttpTransport> transport);
+    // Replaces the way finished exchanges reach the game thread (null restores the hand-over queue).
+    void setHandOverForTest(HandOver handOver);
+    // Requests sent and not yet delivered.
+    size_t getInFlightCount() const { return _inFlight.size(); }
+
+private:
+    HttpClient();
+
+    void start(HttpRequest* request, bool immediate);
+    void deliver(uint64_t id, HttpTransport::Result result);
+    void abandonInFlight();
+
+    std::unique_ptr<HttpTransport> _transport;
+    HandOver _handOver;
+    std::map<uint64_t, HttpRequest*> _inFlight;  // retained; touched on the game thread only
+    uint64_t _nextId = 1;
+    int _connectTimeout = 30;
+    int _readTimeout = 60;
+};
+
+}  // namespace engine::network
