@@ -24,3 +24,11 @@
 
 // actions
 #include "engine/actions/ease_functions.h"
+
+// network
+#include "engine/network/curl_http_transport.h"
+#include "engine/network/fake_http_transport.h"
+#include "engine/network/http_client.h"
+#include "engine/network/http_request.h"
+#include "engine/network/http_response.h"
+#include "engine/network/http_transport.h"

@@ -70,8 +70,9 @@ CurlHttpTransport::~CurlHttpTransport() {
 void CurlHttpTransport::send(Request request, bool immediate, Completion done) {
     initCurlOnce();
     if (immediate) {
-        std::thread([request = std::move(request), done = std::move(done)] { done(perform(request)); })
-            .detach();
+        std::thread([request = std::move(request), done = std::move(done)] {
+            done(perform(request));
+        }).detach();
         return;
     }
     {

@@ -24,7 +24,8 @@ public:
 
     std::vector<Recorded> requests() const;
     size_t requestCount() const;
-    // Answers request `index` (in send order) with a response; false when there is no such unanswered request.
+    // Answers request `index` (in send order) with a response; false when there is no such unanswered
+    // request.
     bool respond(size_t index, long status, const std::string& body = std::string());
     // Answers request `index` with "no response", `text` being the failure.
     bool fail(size_t index, const std::string& text);

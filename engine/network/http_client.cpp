@@ -23,9 +23,13 @@ HttpClient* HttpClient::getInstance() {
 
 HttpClient::HttpClient() : _transport(std::make_unique<CurlHttpTransport>()) {}
 
-void HttpClient::send(HttpRequest* request) { start(request, false); }
+void HttpClient::send(HttpRequest* request) {
+    start(request, false);
+}
 
-void HttpClient::sendImmediate(HttpRequest* request) { start(request, true); }
+void HttpClient::sendImmediate(HttpRequest* request) {
+    start(request, true);
+}
 
 void HttpClient::start(HttpRequest* request, bool immediate) {
     if (!request) return;
@@ -78,6 +82,8 @@ void HttpClient::setTransportForTest(std::unique_ptr<HttpTransport> transport) {
     _transport = transport ? std::move(transport) : std::make_unique<CurlHttpTransport>();
 }
 
-void HttpClient::setHandOverForTest(HandOver handOver) { _handOver = std::move(handOver); }
+void HttpClient::setHandOverForTest(HandOver handOver) {
+    _handOver = std::move(handOver);
+}
 
 }  // namespace engine::network

@@ -23,7 +23,7 @@ public:
     struct Result {
         bool received = false;  // a complete HTTP response arrived
         long status = 0;
-        std::string failure;    // why nothing arrived
+        std::string failure;  // why nothing arrived
         std::vector<char> body;
     };
     using Completion = std::function<void(Result)>;
