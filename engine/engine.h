@@ -25,6 +25,9 @@
 // actions
 #include "engine/actions/ease_functions.h"
 
+// audio
+#include "engine/audio/simple_audio_engine.h"
+
 // network
 #include "engine/network/curl_http_transport.h"
 #include "engine/network/fake_http_transport.h"
@@ -32,3 +35,6 @@
 #include "engine/network/http_request.h"
 #include "engine/network/http_response.h"
 #include "engine/network/http_transport.h"
+
+// storage
+#include "engine/storage/user_default.h"

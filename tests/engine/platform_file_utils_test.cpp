@@ -9,6 +9,7 @@
 
 #include "engine/platform/file_utils.h"
 #include "engine/platform/property_list.h"
+#include "temp_folder.h"
 
 using engine::FileUtils;
 using engine::Value;
@@ -20,20 +21,13 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/file_utils_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _top = pattern;
         _first = _top + "/first/";
         _second = _top + "/second";
         mkdir(_first.c_str(), 0700);
         mkdir(_second.c_str(), 0700);
         FileUtils::getInstance()->setSearchRoots({_first, _second});
     }
-    void TearDown() override {
-        FileUtils::getInstance()->resetForTest();
-        std::string command = "rm -rf '" + _top + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { FileUtils::getInstance()->resetForTest(); }
     void write(const std::string& path, const std::string& bytes) {
         std::string folder = path.substr(0, path.rfind('/'));
         mkdir(folder.c_str(), 0700);
@@ -43,7 +37,9 @@ protected:
         std::fclose(file);
     }
 
-    std::string _top, _first, _second;
+    TempFolder _temp{"file_utils_test"};
+    std::string _top = _temp.path();
+    std::string _first, _second;
 };
 
 TEST_F(FileUtilsTest, TheFirstRootThatHasTheFileWinsAndMemoryFilesShadowTheDisk) {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/data.h"
+
+namespace engine {
+
+// The app's stored settings: typed values under arbitrary byte-string keys, kept in memory and, when a
+// storage folder is set, written through to its settings.xml on every change.
+class UserDefault {
+public:
+    enum class Type { BOOL, INT, FLOAT, DOUBLE, STRING, DATA };
+
+    // One stored value: scalars and strings as canonical text, data as its bytes.
+    struct Entry {
+        Type type;
+        std::string bytes;
+        bool operator==(const Entry& other) const { return type == other.type && bytes == other.bytes; }
+    };
+
+    static UserDefault* getInstance();
+    UserDefault() = default;
+
+    // Text entries convert between the scalar getters; data entries give the default to all of them.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    // The stored bytes of a data entry; the default for absent and text entries.
+    Data getDataForKey(const std::string& key, const Data& defaultValue = Data()) const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    void setDataForKey(const std::string& key, const Data& value);
+    void deleteValueForKey(const std::string& key);
+    // Writes the file when one is set; harmless otherwise.
+    void flush();
+
+    // Backs the store with <folder>/settings.xml: creates the folder (0700) if needed and loads the file; a
+    // file that does not parse is moved aside to settings.xml.bad and the store starts empty. False (and
+    // in memory only) when the folder or the file cannot be used.
+    bool setStoragePath(const std::string& folder);
+    // The backing file, or "" when in memory only.
+    const std::string& getStorageFilePath() const { return _filePath; }
+
+    // Empty and in memory only.
+    void resetForTest();
+    // A simulated restart: the entries are read again from the backing file (kept as they are without one).
+    bool reloadFromStorageForTest();
+    const std::map<std::string, Entry>& getRawEntries() const { return _entries; }
+    // Replaces the bytes of an entry, keeping its type (a new entry is data).
+    void setRawBytesForTest(const std::string& key, const Data& bytes);
+
+    static constexpr const char* kFileName = "settings.xml";
+
+private:
+    const Entry* find(const std::string& key, bool wantText) const;
+    void store(const std::string& key, Type type, std::string bytes);
+    bool loadFile();
+    bool writeFile() const;
+
+    std::map<std::string, Entry> _entries;
+    std::string _filePath;
+};
+
+}  // namespace engine
