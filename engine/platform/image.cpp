@@ -3,6 +3,7 @@
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,16 @@ namespace engine {
 namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Pictures may come from outside (downloaded profile pictures): a header claiming a huge size must not make
+// the decoder allocate or overrun.
+const uint32_t kMaxSide = 16384;
+const uint64_t kMaxPixels = 4096ull * 4096ull;
+
+bool isDecodableSize(uint32_t width, uint32_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           uint64_t(width) * height <= kMaxPixels;
+}
 
 bool isPng(const unsigned char* bytes, size_t size) {
     return size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0;
@@ -45,6 +56,10 @@ bool decodePng(const unsigned char* bytes, size_t size, int* width, int* height,
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes, size)) return false;
+    if (!isDecodableSize(image.width, image.height)) {
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     out.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
@@ -88,6 +103,10 @@ bool readJpeg(const unsigned char* bytes, size_t size, int* width, int* height,
     }
     *width = static_cast<int>(info.image_width);
     *height = static_cast<int>(info.image_height);
+    if (rows && !isDecodableSize(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     if (rows) {
         info.out_color_space = JCS_EXT_RGBA;
         jpeg_start_decompress(&info);

@@ -16,7 +16,8 @@ public:
     static Image* create() { return engine::create<Image>(); }
     bool init() { return true; }
 
-    // Decodes PNG or JPEG bytes; false when they are not a decodable picture.
+    // Decodes PNG or JPEG bytes; false when they are not a decodable picture or claim more than 16384 pixels
+    // a side or 4096 x 4096 pixels in all.
     bool initWithImageData(const unsigned char* bytes, ssize_t size);
     // Decodes a file found through FileUtils.
     bool initWithImageFile(const std::string& path);

@@ -76,6 +76,9 @@ TEST_F(ImageTest, DecodesPngPixelsExactlyAndReadsItsHeaderSize) {
     ASSERT_EQ(image->getDataLen(), rgba.size());
     EXPECT_EQ(std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLen()), rgba);
 
+    std::vector<unsigned char> widest = encodePng(16384, 1, std::vector<unsigned char>(16384 * 4, 1));
+    EXPECT_TRUE(image->initWithImageData(widest.data(), widest.size()));
+
     engine::FileUtils::getInstance()->addMemoryFile("Image/aimRay.png", engine::Data(png.data(), png.size()));
     int width = 0, height = 0;
     EXPECT_TRUE(Image::readSizeFromFile("Image/aimRay.png", &width, &height));
@@ -103,8 +106,9 @@ TEST_F(ImageTest, BytesThatAreNoPictureFailQuietly) {
     const std::vector<unsigned char> cases[] = {
         {},
         {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'},
-        std::vector<unsigned char>(png.begin(), png.begin() + 40),    // cut inside the data
-        std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 20),  // cut inside the header
+        std::vector<unsigned char>(png.begin(), png.begin() + 40),      // cut inside the data
+        std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 20),    // cut inside the header
+        encodePng(16385, 1, std::vector<unsigned char>(16385 * 4, 1)),  // wider than a picture may be
     };
     Image* image = Image::create();
     for (const auto& bytes : cases) {
