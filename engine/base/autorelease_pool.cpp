@@ -6,14 +6,11 @@
 
 namespace engine {
 
+// Never destroyed: releasing objects during exit could reach facilities that are already gone. What is
+// still pending at exit stays reachable from here.
 AutoreleasePool* AutoreleasePool::getInstance() {
-    static AutoreleasePool s_pool;
-    return &s_pool;
-}
-
-// Whatever is still pending at exit is released, so a run ends without leaks.
-AutoreleasePool::~AutoreleasePool() {
-    while (!_objects.empty()) drain();
+    static AutoreleasePool* s_pool = new AutoreleasePool();
+    return s_pool;
 }
 
 void AutoreleasePool::addObject(Ref* object) {

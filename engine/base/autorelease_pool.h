@@ -14,7 +14,6 @@ public:
 
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
-    ~AutoreleasePool();
 
     void addObject(Ref* object);
     // Releases every object added so far; objects autoreleased while draining wait for the next drain.
