@@ -28,6 +28,9 @@
 // audio
 #include "engine/audio/simple_audio_engine.h"
 
+// storage
+#include "engine/storage/user_default.h"
+
 // network
 #include "engine/network/curl_http_transport.h"
 #include "engine/network/fake_http_transport.h"
@@ -36,5 +39,7 @@
 #include "engine/network/http_response.h"
 #include "engine/network/http_transport.h"
 
-// storage
-#include "engine/storage/user_default.h"
+// jni
+#include "engine/jni/fake_java.h"
+#include "engine/jni/java_bridge.h"
+#include "engine/jni/java_strings.h"
