@@ -8,6 +8,15 @@ namespace {
 
 JavaVM* s_vm = nullptr;
 
+// A thread the bridge attached detaches itself when it ends, as the VM requires.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread t_attached;
+
 // Returns whether an exception was pending, clearing it.
 bool clearException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
@@ -35,6 +44,7 @@ JNIEnv* JavaBridge::getEnv() {
 #else
         status = s_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
 #endif
+        if (status == JNI_OK) t_attached.vm = s_vm;
     }
     return status == JNI_OK ? env : nullptr;
 }

@@ -45,7 +45,7 @@ class LoopbackServer {
 public:
     static constexpr int kMaxRequests = 40;
 
-    LoopbackServer() {
+    explicit LoopbackServer(const std::string& host = "127.0.0.1") : _host(host) {
         _server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content(req.body, "application/octet-stream");
@@ -61,7 +61,7 @@ public:
             _release.wait_for(lock, std::chrono::seconds(5), [this] { return _released; });
             res.set_content("late", "text/plain");
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
+        _port = _server.bind_to_any_port(host);
         _thread = std::thread([this] { _server.listen_after_bind(); });
         for (int i = 0; i < 500 && !_server.is_running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -74,9 +74,12 @@ public:
     }
 
     int port() const { return _port; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    // The Host header a client names this server with.
+    std::string hostHeader() const {
+        return (_host.find(':') == std::string::npos ? _host : "[" + _host + "]") + ":" +
+               std::to_string(_port);
     }
+    std::string url(const std::string& path) const { return "http://" + hostHeader() + path; }
     void releaseStalled() {
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -104,6 +107,7 @@ private:
         _seen.push_back(std::move(seen));
     }
 
+    std::string _host;
     httplib::Server _server;
     int _port = 0;
     std::thread _thread;
@@ -183,11 +187,22 @@ TEST_F(HttpClientLoopback, PostBodiesArriveUnchangedWithOnlyTheNamedHeaders) {
         EXPECT_EQ(seen[i].method, "POST");
         EXPECT_EQ(seen[i].body, bodies[i]);
         EXPECT_EQ(replies[i].body, bodies[i]);
-        std::map<std::string, std::string> expected = {{"host", "127.0.0.1:" + std::to_string(server.port())},
+        std::map<std::string, std::string> expected = {{"host", server.hostHeader()},
                                                        {"content-length", std::to_string(bodies[i].size())},
                                                        {"connection", "close"}};
         EXPECT_EQ(seen[i].headers, expected);
     }
+}
+
+TEST_F(HttpClientLoopback, IPv6LoopbackWorksAsWell) {
+    LoopbackServer v6("::1");
+    if (v6.port() <= 0) GTEST_SKIP() << "no IPv6 loopback here";
+    send(HttpRequest::Type::POST, v6.url("/echo"), "six");
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_TRUE(replies[0].succeed);
+    EXPECT_EQ(replies[0].body, "six");
+    ASSERT_EQ(v6.seen().size(), 1u);
+    EXPECT_EQ(v6.seen()[0].headers["host"], v6.hostHeader());
 }
 
 TEST_F(HttpClientLoopback, GetSendsTheRequestsOwnHeadersAfterTheClients) {
