@@ -22,8 +22,41 @@
 #include "engine/platform/property_list.h"
 #include "engine/platform/random_helper.h"
 
+// scheduler
+#include "engine/scheduler/scheduler.h"
+
+// events
+#include "engine/events/event.h"
+#include "engine/events/event_custom.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/event_keyboard.h"
+#include "engine/events/event_listener.h"
+#include "engine/events/event_listener_custom.h"
+#include "engine/events/event_listener_keyboard.h"
+#include "engine/events/event_listener_touch_all_at_once.h"
+#include "engine/events/event_listener_touch_one_by_one.h"
+#include "engine/events/event_touch.h"
+#include "engine/events/touch.h"
+
 // actions
+#include "engine/actions/action.h"
+#include "engine/actions/action_composites.h"
+#include "engine/actions/action_instant.h"
+#include "engine/actions/action_interval.h"
+#include "engine/actions/action_manager.h"
 #include "engine/actions/ease_functions.h"
+
+// scene
+#include "engine/scene/camera.h"
+#include "engine/scene/component.h"
+#include "engine/scene/label.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/scene/text_metrics.h"
+#include "engine/scene/texture_2d.h"
+#include "engine/scene/texture_cache.h"
 
 // audio
 #include "engine/audio/simple_audio_engine.h"
@@ -43,3 +76,8 @@
 #include "engine/jni/fake_java.h"
 #include "engine/jni/java_bridge.h"
 #include "engine/jni/java_strings.h"
+
+// app
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/app/gl_view.h"

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <chrono>
+
+#include "engine/base/geometry.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+// Owns the frame loop and the single scheduler, action manager, event dispatcher and texture cache. A frame
+// runs: scene change, actions, per-node updates, timers, hand-over queue, autorelease drain.
+class Director {
+public:
+    static Director* getInstance();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    GLView* getOpenGLView() const { return _view; }
+    void setOpenGLView(GLView* view);
+
+    void setAnimationInterval(double interval) { _animationInterval = interval; }
+    double getAnimationInterval() const { return _animationInterval; }
+    // While stopped, mainLoop does nothing at all.
+    void stopAnimation() { _animationStopped = true; }
+    void startAnimation();
+    bool isAnimationStopped() const { return _animationStopped; }
+
+    // Both record a pending scene (retained) that the next frame applies.
+    void runWithScene(Scene* scene) { replaceScene(scene); }
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getPendingScene() const { return _pendingScene; }
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    TextureCache* getTextureCache() const { return _textureCache; }
+
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const { return getVisibleSize(); }
+    Size getWinSizeInPixels() const;
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+    void setContentScaleFactor(float factor) { _contentScaleFactor = factor; }
+
+    float getDeltaTime() const { return _deltaTime; }
+    unsigned getTotalFrames() const { return _totalFrames; }
+
+    // Ends the game: afterwards mainLoop does nothing.
+    void end() { _ended = true; }
+    bool isEnded() const { return _ended; }
+
+    // One frame with the given dt.
+    void mainLoop(float dt);
+    // One frame with dt from the monotonic clock; the first frame after startAnimation gets 0.
+    void mainLoop();
+
+    void drainAutoreleasePoolForTest();
+    // Exits, cleans up and releases the running and pending scenes, empties the managers and caches, drains
+    // the pool and starts the frame count again. The view is kept.
+    void resetForTest();
+
+private:
+    Director();
+    ~Director() = default;
+    void applyPendingScene();
+
+    GLView* _view = nullptr;
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    TextureCache* _textureCache = nullptr;
+    Scene* _runningScene = nullptr;
+    Scene* _pendingScene = nullptr;
+
+    double _animationInterval = 1.0 / 60.0;
+    bool _animationStopped = false;
+    bool _ended = false;
+    float _contentScaleFactor = 1.0f;
+    float _deltaTime = 0.0f;
+    unsigned _totalFrames = 0;
+    bool _hasLastTick = false;
+    std::chrono::steady_clock::time_point _lastTick;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+
+namespace engine {
+
+class Image;
+
+// A picture as the model knows it: where it comes from and its size in pixels (nothing is uploaded).
+class Texture2D : public Ref {
+public:
+    enum class Source { NONE, FILE, MEMORY, RENDER_TEXTURE };
+
+    static Texture2D* create() { return engine::create<Texture2D>(); }
+    bool init() { return true; }
+    // Takes the image's size; the source is a memory key until the cache names it.
+    bool initWithImage(Image* image);
+    bool initWithSource(Source source, const std::string& name, int pixelsWide, int pixelsHigh);
+
+    Source getSource() const { return _source; }
+    // The file path, memory key or render-texture name.
+    const std::string& getSourceName() const { return _sourceName; }
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    Size getContentSize() const;
+    // Recorded only.
+    void setAntiAliasTexParameters() { _antiAlias = true; }
+    void setAliasTexParameters() { _antiAlias = false; }
+    bool isAntiAlias() const { return _antiAlias; }
+
+private:
+    Source _source = Source::NONE;
+    std::string _sourceName;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    bool _antiAlias = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/testing/test_support.h"
+
+#include <cstdlib>
+
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/random_helper.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+namespace testing {
+namespace {
+
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+void dispatch(EventTouch::EventCode code, const std::vector<TouchPoint>& touches) {
+    dispatcher()->dispatchTouches(code, touches);
+}
+
+}  // namespace
+
+void resetEngineForTest(const EngineTestOptions& options) {
+    Director* director = Director::getInstance();
+    director->resetForTest();
+    Clock::resetForTest();
+    FileUtils::getInstance()->resetForTest();
+    seedAllRandom(options.seed);
+    Application::setCurrentLanguageForTest(LanguageType::ENGLISH);
+    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("test"));
+    GLView* view = director->getOpenGLView();
+    view->setFrameSize(options.frameSize.width, options.frameSize.height);
+    view->setDesignResolutionSize(options.designSize.width, options.designSize.height, options.policy);
+}
+
+void seedAllRandom(uint32_t seed) {
+    RandomHelper::seed(seed);
+    srand48(static_cast<long>(seed));
+}
+
+void step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(dt);
+}
+
+void stepSeconds(float seconds, float dt) {
+    for (float elapsed = 0.0f; elapsed < seconds; elapsed += dt) Director::getInstance()->mainLoop(dt);
+}
+
+bool stepUntil(const std::function<bool()>& predicate, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) return true;
+        Director::getInstance()->mainLoop(dt);
+    }
+    return predicate();
+}
+
+void touchBegin(int id, float x, float y) {
+    touchBegin({TouchPoint{id, x, y}});
+}
+void touchMove(int id, float x, float y) {
+    touchMove({TouchPoint{id, x, y}});
+}
+void touchEnd(int id, float x, float y) {
+    touchEnd({TouchPoint{id, x, y}});
+}
+void touchCancel(int id, float x, float y) {
+    touchCancel({TouchPoint{id, x, y}});
+}
+void touchBegin(const std::vector<TouchPoint>& touches) {
+    dispatch(EventTouch::EventCode::BEGAN, touches);
+}
+void touchMove(const std::vector<TouchPoint>& touches) {
+    dispatch(EventTouch::EventCode::MOVED, touches);
+}
+void touchEnd(const std::vector<TouchPoint>& touches) {
+    dispatch(EventTouch::EventCode::ENDED, touches);
+}
+void touchCancel(const std::vector<TouchPoint>& touches) {
+    dispatch(EventTouch::EventCode::CANCELLED, touches);
+}
+
+void tap(float x, float y) {
+    int id = 1;
+    while (dispatcher()->isTouchActive(id)) ++id;
+    touchBegin(id, x, y);
+    touchEnd(id, x, y);
+}
+
+void tapWidget(const Node* widget) {
+    if (!widget) return;
+    const Size& size = widget->getContentSize();
+    Vec2 centre = widget->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    tap(centre.x, centre.y);
+}
+
+void pressKey(EventKeyboard::KeyCode code) {
+    dispatcher()->dispatchKey(code, true);
+    dispatcher()->dispatchKey(code, false);
+}
+
+Node* findNodeByName(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (Node* child : root->childrenInOrder()) {
+        if (Node* found = findNodeByName(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace testing
+}  // namespace engine
