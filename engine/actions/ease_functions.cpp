@@ -22,9 +22,10 @@ float halves(In in, float t) {
     return t < 0.5f ? 0.5f * in(2 * t) : 1 - 0.5f * in(2 - 2 * t);
 }
 
-float power(float t, int n) {
+template <int N>
+float powerIn(float t) {
     float result = 1;
-    for (int i = 0; i < n; ++i) result *= t;
+    for (int i = 0; i < N; ++i) result *= t;
     return result;
 }
 
@@ -81,51 +82,51 @@ float exponentialEaseInOut(float t, float) {
 }
 
 float quadraticEaseIn(float t, float) {
-    return power(t, 2);
+    return powerIn<2>(t);
 }
 
 float quadraticEaseOut(float t, float) {
-    return mirrored([](float u) { return power(u, 2); }, t);
+    return mirrored(powerIn<2>, t);
 }
 
 float quadraticEaseInOut(float t, float) {
-    return halves([](float u) { return power(u, 2); }, t);
+    return halves(powerIn<2>, t);
 }
 
 float cubicEaseIn(float t, float) {
-    return power(t, 3);
+    return powerIn<3>(t);
 }
 
 float cubicEaseOut(float t, float) {
-    return mirrored([](float u) { return power(u, 3); }, t);
+    return mirrored(powerIn<3>, t);
 }
 
 float cubicEaseInOut(float t, float) {
-    return halves([](float u) { return power(u, 3); }, t);
+    return halves(powerIn<3>, t);
 }
 
 float quarticEaseIn(float t, float) {
-    return power(t, 4);
+    return powerIn<4>(t);
 }
 
 float quarticEaseOut(float t, float) {
-    return mirrored([](float u) { return power(u, 4); }, t);
+    return mirrored(powerIn<4>, t);
 }
 
 float quarticEaseInOut(float t, float) {
-    return halves([](float u) { return power(u, 4); }, t);
+    return halves(powerIn<4>, t);
 }
 
 float quinticEaseIn(float t, float) {
-    return power(t, 5);
+    return powerIn<5>(t);
 }
 
 float quinticEaseOut(float t, float) {
-    return mirrored([](float u) { return power(u, 5); }, t);
+    return mirrored(powerIn<5>, t);
 }
 
 float quinticEaseInOut(float t, float) {
-    return halves([](float u) { return power(u, 5); }, t);
+    return halves(powerIn<5>, t);
 }
 
 float circleEaseIn(float t, float) {
