@@ -41,10 +41,15 @@
 // actions
 #include "engine/actions/action.h"
 #include "engine/actions/action_composites.h"
+#include "engine/actions/action_ease.h"
+#include "engine/actions/action_fade_tint_blink.h"
 #include "engine/actions/action_instant.h"
 #include "engine/actions/action_interval.h"
+#include "engine/actions/action_jump_bezier.h"
 #include "engine/actions/action_manager.h"
+#include "engine/actions/action_scale_rotate_skew.h"
 #include "engine/actions/ease_functions.h"
+#include "engine/actions/orbit_camera.h"
 
 // scene
 #include "engine/scene/camera.h"
