@@ -10,13 +10,11 @@ namespace engine {
 
 namespace {
 
-// A byte-sized value part way from `from` by `delta`; eases that overshoot stay within 0..255.
-uint8_t byteAt(float from, float delta, float t) {
-    return static_cast<uint8_t>(std::clamp(from + delta * t, 0.0f, 255.0f));
-}
-
-Color3B colorAt(const Color3B& from, float deltaRed, float deltaGreen, float deltaBlue, float t) {
-    return Color3B(byteAt(from.r, deltaRed, t), byteAt(from.g, deltaGreen, t), byteAt(from.b, deltaBlue, t));
+// An opacity or colour component: overshooting eases and large deltas stay within 0..255, and a value
+// that is not a number gives 0 rather than an undefined conversion.
+uint8_t byteOf(float value) {
+    if (!(value > 0)) return 0;
+    return static_cast<uint8_t>(std::min(value, 255.0f));
 }
 
 }  // namespace
@@ -66,28 +64,25 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
     if (!ActionInterval::initWithDuration(duration)) return false;
-    _toOpacity = opacity;
+    _values = Vec3(opacity, 0, 0);
     return true;
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _fromOpacity = target->getOpacity();
-}
-
-void FadeTo::update(float t) {
-    Node* target = getTarget();
-    if (target == nullptr) return;
-    target->setOpacity(byteAt(_fromOpacity, float(_toOpacity) - _fromOpacity, t));
-}
-
 FadeTo* FadeTo::clone() const {
-    return FadeTo::create(getDuration(), _toOpacity);
+    return FadeTo::create(getDuration(), byteOf(_values.x));
 }
 
 FadeTo* FadeTo::reverse() const {
     log("FadeTo has no reverse");
     return nullptr;
+}
+
+Vec3 FadeTo::read(const Node& target) const {
+    return Vec3(target.getOpacity(), 0, 0);
+}
+
+void FadeTo::write(Node& target, const Vec3& values) const {
+    target.setOpacity(byteOf(values.x));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -124,29 +119,26 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 
 bool TintTo::initWithDuration(float duration, uint8_t red, uint8_t green, uint8_t blue) {
     if (!ActionInterval::initWithDuration(duration)) return false;
-    _to = Color3B(red, green, blue);
+    _values = Vec3(red, green, blue);
     return true;
 }
 
-void TintTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _from = target->getColor();
-}
-
-void TintTo::update(float t) {
-    Node* target = getTarget();
-    if (target == nullptr) return;
-    target->setColor(
-        colorAt(_from, float(_to.r) - _from.r, float(_to.g) - _from.g, float(_to.b) - _from.b, t));
-}
-
 TintTo* TintTo::clone() const {
-    return TintTo::create(getDuration(), _to.r, _to.g, _to.b);
+    return TintTo::create(getDuration(), byteOf(_values.x), byteOf(_values.y), byteOf(_values.z));
 }
 
 TintTo* TintTo::reverse() const {
     log("TintTo has no reverse");
     return nullptr;
+}
+
+Vec3 TintTo::read(const Node& target) const {
+    const Color3B& color = target.getColor();
+    return Vec3(color.r, color.g, color.b);
+}
+
+void TintTo::write(Node& target, const Vec3& values) const {
+    target.setColor(Color3B(byteOf(values.x), byteOf(values.y), byteOf(values.z)));
 }
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
@@ -155,29 +147,20 @@ TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int
 
 bool TintBy::initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
     if (!ActionInterval::initWithDuration(duration)) return false;
-    _deltaRed = deltaRed;
-    _deltaGreen = deltaGreen;
-    _deltaBlue = deltaBlue;
+    _values = Vec3(deltaRed, deltaGreen, deltaBlue);
     return true;
 }
 
-void TintBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _from = target->getColor();
-}
-
-void TintBy::update(float t) {
-    Node* target = getTarget();
-    if (target == nullptr) return;
-    target->setColor(colorAt(_from, _deltaRed, _deltaGreen, _deltaBlue, t));
-}
-
 TintBy* TintBy::clone() const {
-    return TintBy::create(getDuration(), _deltaRed, _deltaGreen, _deltaBlue);
+    return TintBy::create(getDuration(), int16_t(_values.x), int16_t(_values.y), int16_t(_values.z));
 }
 
 TintBy* TintBy::reverse() const {
-    return TintBy::create(getDuration(), -_deltaRed, -_deltaGreen, -_deltaBlue);
+    return TintBy::create(getDuration(), int16_t(-_values.x), int16_t(-_values.y), int16_t(-_values.z));
+}
+
+Vec3 TintBy::endFrom(const Vec3& start) const {
+    return start + _values;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/actions/action_interval.h"
+#include "engine/actions/property_tween.h"
 #include "engine/base/color.h"
 
 namespace engine {
@@ -28,21 +29,17 @@ private:
 };
 
 // Fades the opacity from its start value to a fixed one, through the target's setOpacity.
-class FadeTo : public ActionInterval {
+class FadeTo : public PropertyTween {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
     bool initWithDuration(float duration, uint8_t opacity);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     FadeTo* clone() const override;
     FadeTo* reverse() const override;
 
 protected:
-    uint8_t _toOpacity = 0;
-
-private:
-    uint8_t _fromOpacity = 0;
+    Vec3 read(const Node& target) const override;
+    void write(Node& target, const Vec3& values) const override;
 };
 
 // Fades to fully opaque.
@@ -62,37 +59,31 @@ public:
 };
 
 // Tints the colour from its start value to a fixed one, through the target's setColor.
-class TintTo : public ActionInterval {
+class TintTo : public PropertyTween {
 public:
     static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
     bool initWithDuration(float duration, uint8_t red, uint8_t green, uint8_t blue);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     TintTo* clone() const override;
     TintTo* reverse() const override;
 
-private:
-    Color3B _from;
-    Color3B _to;
+protected:
+    Vec3 read(const Node& target) const override;
+    // Every component stays within 0..255, whatever the deltas or an overshooting ease ask for.
+    void write(Node& target, const Vec3& values) const override;
 };
 
-// Tints the colour by signed deltas; every component stays within 0..255.
-class TintBy : public ActionInterval {
+// Tints the colour by signed deltas.
+class TintBy : public TintTo {
 public:
     static TintBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
     bool initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     TintBy* clone() const override;
     TintBy* reverse() const override;
 
-private:
-    int16_t _deltaRed = 0;
-    int16_t _deltaGreen = 0;
-    int16_t _deltaBlue = 0;
-    Color3B _from;
+protected:
+    Vec3 endFrom(const Vec3& start) const override;
 };
 
 }  // namespace engine

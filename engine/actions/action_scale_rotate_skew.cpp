@@ -5,18 +5,6 @@
 
 namespace engine {
 
-void PropertyTween::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _start = read(*target);
-    _end = endFrom(_start);
-}
-
-void PropertyTween::update(float t) {
-    Node* target = getTarget();
-    if (target == nullptr) return;
-    write(*target, _start + (_end - _start) * t);
-}
-
 // Scale
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
@@ -53,10 +41,6 @@ Vec3 ScaleTo::read(const Node& target) const {
 void ScaleTo::write(Node& target, const Vec3& values) const {
     target.setScaleX(values.x);
     target.setScaleY(values.y);
-}
-
-Vec3 ScaleTo::endFrom(const Vec3&) const {
-    return _values;
 }
 
 ScaleBy* ScaleBy::create(float duration, float scale) {
@@ -131,10 +115,6 @@ void RotateTo::write(Node& target, const Vec3& values) const {
     target.setRotationSkewY(values.y);
 }
 
-Vec3 RotateTo::endFrom(const Vec3&) const {
-    return _values;
-}
-
 RotateBy* RotateBy::create(float duration, float degrees) {
     return createWithDuration<RotateBy>(duration, degrees, degrees);
 }
@@ -189,10 +169,6 @@ Vec3 SkewTo::read(const Node& target) const {
 void SkewTo::write(Node& target, const Vec3& values) const {
     target.setSkewX(values.x);
     target.setSkewY(values.y);
-}
-
-Vec3 SkewTo::endFrom(const Vec3&) const {
-    return _values;
 }
 
 SkewBy* SkewBy::create(float duration, float deltaX, float deltaY) {

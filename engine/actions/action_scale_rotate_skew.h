@@ -1,28 +1,11 @@
 #pragma once
 
-#include "engine/actions/action_interval.h"
+#include "engine/actions/property_tween.h"
 #include "engine/base/geometry.h"
 
 namespace engine {
 
 class Node;
-
-// Drives up to three float properties of the target linearly from their values at the first step to end
-// values that each kind derives from its parameters: a fixed target (To) or the start and a delta (By).
-class PropertyTween : public ActionInterval {
-public:
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-protected:
-    virtual Vec3 read(const Node& target) const = 0;
-    virtual void write(Node& target, const Vec3& values) const = 0;
-    virtual Vec3 endFrom(const Vec3& start) const = 0;
-
-private:
-    Vec3 _start;
-    Vec3 _end;
-};
 
 // Scales x and y to fixed values.
 class ScaleTo : public PropertyTween {
@@ -39,9 +22,6 @@ public:
 protected:
     Vec3 read(const Node& target) const override;
     void write(Node& target, const Vec3& values) const override;
-    Vec3 endFrom(const Vec3& start) const override;
-
-    Vec3 _values;
 };
 
 // Multiplies the start scale by the factors.
@@ -73,9 +53,7 @@ public:
 protected:
     Vec3 read(const Node& target) const override;
     void write(Node& target, const Vec3& values) const override;
-    Vec3 endFrom(const Vec3& start) const override;
 
-    Vec3 _values;
     bool _is3D = false;
 };
 
@@ -105,9 +83,6 @@ public:
 protected:
     Vec3 read(const Node& target) const override;
     void write(Node& target, const Vec3& values) const override;
-    Vec3 endFrom(const Vec3& start) const override;
-
-    Vec3 _values;
 };
 
 // Skews x and y by a delta.
