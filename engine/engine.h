@@ -50,6 +50,7 @@
 #include "engine/actions/action_scale_rotate_skew.h"
 #include "engine/actions/ease_functions.h"
 #include "engine/actions/orbit_camera.h"
+#include "engine/actions/property_tween.h"
 
 // scene
 #include "engine/scene/camera.h"

@@ -96,18 +96,18 @@ TEST_F(EaseActions, EveryEaseEndsWhereItsInnerActionEnds) {
 
 TEST_F(EaseActions, RateEasesBendTheProgressByTheirRate) {
     struct RateCase {
-        ActionEase* ease;
+        std::function<ActionEase*()> make;
         float afterQuarter;
     };
     const RateCase cases[] = {
-        {EaseIn::create(ScaleTo::create(1, 101), 2), 1 + 100 * 0.0625f},
-        {EaseOut::create(ScaleTo::create(1, 101), 2), 1 + 100 * 0.5f},
-        {EaseInOut::create(ScaleTo::create(1, 101), 2), 1 + 100 * 0.125f},
-        {EaseIn::create(ScaleTo::create(1, 101), 3)->clone(), 1 + 100 * 0.015625f},
+        {[] { return EaseIn::create(ScaleTo::create(1, 101), 2); }, 1 + 100 * 0.0625f},
+        {[] { return EaseOut::create(ScaleTo::create(1, 101), 2); }, 1 + 100 * 0.5f},
+        {[] { return EaseInOut::create(ScaleTo::create(1, 101), 2); }, 1 + 100 * 0.125f},
+        {[] { return EaseIn::create(ScaleTo::create(1, 101), 3)->clone(); }, 1 + 100 * 0.015625f},
     };
     for (const RateCase& c : cases) {
         Node* node = addNode();
-        node->runAction(c.ease);
+        node->runAction(c.make());
         frames(1);
         EXPECT_FLOAT_EQ(node->getScaleX(), c.afterQuarter);
     }
@@ -176,15 +176,14 @@ TEST_F(EaseActions, DurationsFollowTheInnerActionThroughComposites) {
 
     Node* node = addNode();
     node->runAction(sequence);
+    Node* turning = addNode();
+    turning->runAction(repeat);
     frames(4);
     EXPECT_FLOAT_EQ(node->getScaleX(), 2);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
     frames(1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
-
-    Node* turning = addNode();
-    turning->runAction(repeat);
-    frames(6);
+    frames(1);
     EXPECT_NEAR(turning->getRotation(), 270, 1e-3);
     EXPECT_EQ(turning->getNumberOfRunningActions(), 0);
 }

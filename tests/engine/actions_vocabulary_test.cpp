@@ -270,9 +270,9 @@ TEST_F(ActionVocabulary, AbsoluteActionsHaveNoReverseAndSaySo) {
         [] { return EaseBezierAction::create(FadeIn::create(1)); },
     };
     for (size_t i = 0; i < absolute.size(); ++i) {
-        logLines.clear();
+        logCapture.clear();
         EXPECT_EQ(absolute[i]()->reverse(), nullptr) << i;
-        EXPECT_EQ(logLines.size(), 1u) << i;
+        EXPECT_EQ(logCapture.count("has no reverse"), 1u) << i;
     }
 }
 
