@@ -64,6 +64,9 @@
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
+// render
+#include "engine/render/png_writer.h"
+
 // audio
 #include "engine/audio/simple_audio_engine.h"
 
