@@ -8,6 +8,7 @@
 
 #include "common/tools.h"
 #include "data/config_row.h"
+#include "engine/app/director.h"
 #include "engine/base/log.h"
 
 DataCenter* DataCenter::s_Instance = nullptr;
@@ -15,7 +16,7 @@ DataCenter* DataCenter::s_Instance = nullptr;
 namespace {
 
 // What the store reads from the rest of the game at the moment of a call.
-// TODO(tables): read these from LocalizeManager, SaveDataCenter, NetManager and the director once they land.
+// TODO(tables): read these from LocalizeManager, SaveDataCenter and NetManager once they land.
 const int kEnglish = 0;
 int CurrentLanguage() {
     return kEnglish;
@@ -26,10 +27,13 @@ int OwnSceneIndex() {
 int NumTowerStockOfType(int) {
     return 0;
 }
-float VisibleHeight() {
-    return std::numeric_limits<float>::max();
-}
 void SendRemoteLog(const char*) {}
+
+// The height scenes are lowered to; without a screen there is nothing to lower them to.
+float VisibleHeight() {
+    float height = engine::Director::getInstance()->getVisibleSize().height;
+    return height > 0 ? height : std::numeric_limits<float>::max();
+}
 
 // The string tables; the position is the language number.
 const char* const kStringResFiles[] = {

@@ -124,3 +124,26 @@ TEST_F(DataEconomyTest, CoinReloadKeepsSoundsOfKnownCoinsAndCompletesNewOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone of 720 x 1280 pixels with the 480 x 900 design at fixed width shows 480 x 853.3 points.
+class DataSceneHeightTest : public DataTableTest {
+protected:
+    engine::testing::EngineTestOptions options() const override {
+        engine::testing::EngineTestOptions options;
+        options.designSize = engine::Size(480, 900);
+        options.policy = engine::ResolutionPolicy::FIXED_WIDTH;
+        return options;
+    }
+};
+
+TEST_F(DataSceneHeightTest, SceneHeightIsLoweredToTheVisibleHeight) {
+    SetFile("Config/SceneConfig.xml", "<root><s size=\"960,900\"/><s size=\"500,700\"/></root>");
+    ASSERT_TRUE(Store().LoadSceneConfig(false));
+    EXPECT_EQ(Store().GetSceneInfo(0)->size.width, 960);
+    EXPECT_NEAR(Store().GetSceneInfo(0)->size.height, 853.33f, 0.01f);
+    EXPECT_EQ(Store().GetSceneInfo(1)->size.height, 700);
+}
+
+}  // namespace

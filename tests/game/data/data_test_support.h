@@ -7,25 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "data/data_center.h"
-#include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
+#include "engine/testing/engine_fixture.h"
 
-// A fresh configuration store over in-memory table files (no file on disk is found), with the engine log
-// captured.
-class DataTableTest : public ::testing::Test {
+// A fresh configuration store over in-memory table files (no file on disk is found), on a reset engine with
+// the log captured.
+class DataTableTest : public engine::testing::EngineFixture {
 protected:
     void SetUp() override {
-        auto* files = engine::FileUtils::getInstance();
-        files->resetForTest();
-        files->setSearchRoots({std::string(IDLE_TEST_FIXTURES_DIR) + "/data/no-such-root"});
-        m_logLines.clear();
-        engine::setLogSink([this](const std::string& line) { m_logLines.push_back(line); });
+        EngineFixture::SetUp();
+        logCapture.clear();
+        engine::FileUtils::getInstance()->setSearchRoots(
+            {std::string(IDLE_TEST_FIXTURES_DIR) + "/data/no-such-root"});
         m_pStore = std::make_unique<DataCenter>();
-    }
-
-    void TearDown() override {
-        engine::setLogSink({});
-        engine::FileUtils::getInstance()->resetForTest();
     }
 
     // Makes `path` read as `text`.
@@ -44,9 +38,8 @@ protected:
     }
 
     DataCenter& Store() { return *m_pStore; }
-    const std::vector<std::string>& LogLines() const { return m_logLines; }
+    const std::vector<std::string>& LogLines() const { return logCapture.lines(); }
 
 private:
     std::unique_ptr<DataCenter> m_pStore;
-    std::vector<std::string> m_logLines;
 };
