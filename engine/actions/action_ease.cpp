@@ -26,7 +26,7 @@ void ActionEase::startWithTarget(Node* target) {
 }
 
 void ActionEase::stop() {
-    _inner->stop();
+    if (_started) _inner->stop();
     _started = false;
     ActionInterval::stop();
 }

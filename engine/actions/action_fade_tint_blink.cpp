@@ -34,6 +34,7 @@ bool Blink::initWithDuration(float duration, int blinks) {
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _originalVisible = target->isVisible();
+    _restoreVisible = true;
 }
 
 void Blink::update(float t) {
@@ -44,7 +45,9 @@ void Blink::update(float t) {
 }
 
 void Blink::stop() {
-    if (Node* target = getTarget()) target->setVisible(_originalVisible);
+    // An action stopped before its first step has nothing to restore.
+    if (_restoreVisible && getTarget() != nullptr) getTarget()->setVisible(_originalVisible);
+    _restoreVisible = false;
     ActionInterval::stop();
 }
 

@@ -26,6 +26,7 @@ public:
 private:
     int _blinks = 0;
     bool _originalVisible = true;
+    bool _restoreVisible = false;
 };
 
 // Fades the opacity from its start value to a fixed one, through the target's setOpacity.

@@ -319,6 +319,14 @@ TEST_F(ActionVocabulary, BlinkTogglesVisibilityAndRestoresItWhenItEnds) {
     ASSERT_FALSE(stopped->isVisible());
     stopped->stopAllActions();
     EXPECT_TRUE(stopped->isVisible());
+
+    // Stopped before its first step, it leaves the visibility alone.
+    Node* neverStarted = addNode();
+    neverStarted->setVisible(false);
+    neverStarted->runAction(EaseSineIn::create(Blink::create(1, 2)));
+    neverStarted->runAction(Blink::create(1, 2));
+    neverStarted->stopAllActions();
+    EXPECT_FALSE(neverStarted->isVisible());
 }
 
 Vec3 turned(const Node* node, const Vec3& point) {
