@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/app/director.h"
 #include "engine/network/curl_http_transport.h"
+#include "engine/scheduler/scheduler.h"
 
 namespace engine::network {
 namespace {
@@ -44,11 +46,12 @@ void HttpClient::start(HttpRequest* request, bool immediate) {
     copy.headers = request->getHeaders();
     copy.connectTimeout = _connectTimeout;
     copy.readTimeout = _readTimeout;
-    // The transport answers on any thread; only plain data crosses over, the request stays on this side.
-    HandOver handOver = _handOver;
-    _transport->send(std::move(copy), immediate, [this, id, handOver](HttpTransport::Result result) {
-        auto delivery = [this, id, result = std::move(result)]() mutable { deliver(id, std::move(result)); };
-        if (handOver) handOver(std::move(delivery));
+    // The transport answers on any thread; only plain data crosses over, the request stays on this side
+    // and the answer reaches it through the scheduler's hand-over queue.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    _transport->send(std::move(copy), immediate, [this, id, scheduler](HttpTransport::Result result) {
+        scheduler->performInGameThread(
+            [this, id, result = std::move(result)]() mutable { deliver(id, std::move(result)); });
     });
 }
 
@@ -80,10 +83,6 @@ void HttpClient::abandonInFlight() {
 void HttpClient::setTransportForTest(std::unique_ptr<HttpTransport> transport) {
     abandonInFlight();
     _transport = transport ? std::move(transport) : std::make_unique<CurlHttpTransport>();
-}
-
-void HttpClient::setHandOverForTest(HandOver handOver) {
-    _handOver = std::move(handOver);
 }
 
 }  // namespace engine::network

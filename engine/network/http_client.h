@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,8 +14,6 @@ namespace engine::network {
 // through the hand-over queue. Call it from the game thread only.
 class HttpClient {
 public:
-    using HandOver = std::function<void(std::function<void()>)>;
-
     static HttpClient* getInstance();
 
     // Queued: one worker sends them first in first out. The request is retained until its delivery.
@@ -31,8 +28,6 @@ public:
 
     // Replaces the transport (null restores libcurl). Requests in flight are abandoned and released.
     void setTransportForTest(std::unique_ptr<HttpTransport> transport);
-    // Replaces the way finished exchanges reach the game thread (null restores the hand-over queue).
-    void setHandOverForTest(HandOver handOver);
     // Requests sent and not yet delivered.
     size_t getInFlightCount() const { return _inFlight.size(); }
 
@@ -44,7 +39,6 @@ private:
     void abandonInFlight();
 
     std::unique_ptr<HttpTransport> _transport;
-    HandOver _handOver;
     std::map<uint64_t, HttpRequest*> _inFlight;  // retained; touched on the game thread only
     uint64_t _nextId = 1;
     int _connectTimeout = 30;

@@ -1,10 +1,14 @@
 #include "engine/testing/test_support.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/events/event_dispatcher.h"
+#include "engine/jni/fake_java.h"
+#include "engine/network/fake_http_transport.h"
+#include "engine/network/http_client.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
@@ -13,6 +17,8 @@
 namespace engine {
 namespace testing {
 namespace {
+
+network::FakeHttpTransport* s_fakeHttp = nullptr;
 
 EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
@@ -27,6 +33,10 @@ void dispatch(EventTouch::EventCode code, const std::vector<TouchPoint>& touches
 void resetEngineForTest(const EngineTestOptions& options) {
     Director* director = Director::getInstance();
     director->resetForTest();
+    auto fakeHttp = std::make_unique<network::FakeHttpTransport>();
+    s_fakeHttp = fakeHttp.get();
+    network::HttpClient::getInstance()->setTransportForTest(std::move(fakeHttp));
+    FakeJava::reset();
     Clock::resetForTest();
     FileUtils::getInstance()->resetForTest();
     seedAllRandom(options.seed);
@@ -35,6 +45,10 @@ void resetEngineForTest(const EngineTestOptions& options) {
     GLView* view = director->getOpenGLView();
     view->setFrameSize(options.frameSize.width, options.frameSize.height);
     view->setDesignResolutionSize(options.designSize.width, options.designSize.height, options.policy);
+}
+
+network::FakeHttpTransport* fakeHttp() {
+    return s_fakeHttp;
 }
 
 void seedAllRandom(uint32_t seed) {

@@ -13,6 +13,9 @@
 namespace engine {
 
 class Node;
+namespace network {
+class FakeHttpTransport;
+}
 
 namespace testing {
 
@@ -24,9 +27,12 @@ struct EngineTestOptions {
     uint32_t seed = 1;
 };
 
-// Puts every facility back to its start: director and managers, clocks in test mode, files, random sources,
-// the view's frame size and design resolution, the language.
+// Puts every facility back to its start: director and managers, a fresh fake HTTP transport, an empty fake
+// Java side, clocks in test mode, files, random sources, the view's frame size and design resolution, the
+// language.
 void resetEngineForTest(const EngineTestOptions& options = EngineTestOptions());
+// The fake HTTP transport the last reset installed: the requests sent, and answers to them.
+network::FakeHttpTransport* fakeHttp();
 
 // Seeds the engine generator and the C library's srand48.
 void seedAllRandom(uint32_t seed);

@@ -4,26 +4,25 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/director.h"
 #include "engine/network/fake_http_transport.h"
 #include "engine/network/http_client.h"
-#include "network_test_support.h"
+#include "engine/scheduler/scheduler.h"
+#include "engine/testing/engine_fixture.h"
 
+using engine::Director;
 using engine::network::FakeHttpTransport;
 using engine::network::HttpClient;
 using engine::network::HttpRequest;
 using engine::network::HttpResponse;
+using engine::testing::step;
 
 namespace {
 
-class HttpClientWithFakeTransport : public ::testing::Test {
+class HttpClientWithFakeTransport : public engine::testing::EngineFixture {
 protected:
-    void SetUp() override {
-        auto owned = std::make_unique<FakeHttpTransport>();
-        fake = owned.get();
-        client()->setTransportForTest(std::move(owned));
-    }
-    void TearDown() override { client()->setTransportForTest(nullptr); }
     static HttpClient* client() { return HttpClient::getInstance(); }
+    static FakeHttpTransport* fake() { return engine::testing::fakeHttp(); }
 
     // A request the test keeps one reference to; its callback notes the tags of what arrives.
     HttpRequest* makeRequest(const std::string& tag) {
@@ -45,8 +44,6 @@ protected:
         std::string error;
     };
 
-    FakeHttpTransport* fake = nullptr;
-    HandOverQueue queue;
     std::vector<std::string> arrived;
     Last last;
 };
@@ -62,7 +59,7 @@ TEST_F(HttpClientWithFakeTransport, RecordsEachRequestAsSent) {
     client()->send(queued);
     client()->sendImmediate(immediate);
 
-    std::vector<FakeHttpTransport::Recorded> requests = fake->requests();
+    std::vector<FakeHttpTransport::Recorded> requests = fake()->requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].type, HttpRequest::Type::POST);
     EXPECT_EQ(requests[0].url, "http://game.test/a");
@@ -75,21 +72,20 @@ TEST_F(HttpClientWithFakeTransport, RecordsEachRequestAsSent) {
     immediate->release();
 }
 
-TEST_F(HttpClientWithFakeTransport, AnswersArriveOnlyThroughTheHandOverInAnswerOrder) {
+TEST_F(HttpClientWithFakeTransport, AnswersArriveInTheNextFrameInAnswerOrder) {
     HttpRequest* first = makeRequest("first");
     HttpRequest* second = makeRequest("second");
     client()->send(first);
     client()->send(second);
     EXPECT_EQ(first->getReferenceCount(), 2u);  // the client keeps it until delivery
 
-    EXPECT_TRUE(fake->respond(1, 500, "oops"));
-    EXPECT_TRUE(fake->fail(0, "connection reset"));
-    EXPECT_FALSE(fake->respond(0, 200));  // answered already
-    EXPECT_FALSE(fake->respond(7, 200));  // never sent
+    EXPECT_TRUE(fake()->respond(1, 500, "oops"));
+    EXPECT_TRUE(fake()->fail(0, "connection reset"));
+    EXPECT_FALSE(fake()->respond(0, 200));  // answered already
+    EXPECT_FALSE(fake()->respond(7, 200));  // never sent
     EXPECT_TRUE(arrived.empty());
-    EXPECT_EQ(queue.queued(), 2u);
 
-    queue.run();
+    step();
     EXPECT_EQ(arrived, (std::vector<std::string>{"second", "first"}));
     EXPECT_FALSE(last.succeed);
     EXPECT_EQ(last.code, 0);
@@ -100,16 +96,35 @@ TEST_F(HttpClientWithFakeTransport, AnswersArriveOnlyThroughTheHandOverInAnswerO
     second->release();
 }
 
-TEST_F(HttpClientWithFakeTransport, AnAnswerFromAnotherThreadWaitsForTheHandOver) {
+TEST_F(HttpClientWithFakeTransport, DeliveryRunsInTheHandOverPhaseAfterTheTimers) {
     HttpRequest* request = makeRequest("late");
     client()->send(request);
-    std::thread([this] { fake->respond(0, 200, "ok"); }).join();
+    int target = 0;
+    Director::getInstance()->getScheduler()->schedule([&](float) { arrived.push_back("timer"); }, &target,
+                                                      0.0f, false, "probe");
+    // Answered from a worker thread between frames.
+    std::thread([] { fake()->respond(0, 200, "ok"); }).join();
     EXPECT_TRUE(arrived.empty());
-    queue.run();
-    EXPECT_EQ(arrived, std::vector<std::string>{"late"});
+
+    step();
+    EXPECT_EQ(arrived, (std::vector<std::string>{"timer", "late"}));
     EXPECT_TRUE(last.succeed);
     EXPECT_EQ(last.code, 200);
     EXPECT_EQ(last.error, "");
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(&target);
+    request->release();
+}
+
+TEST_F(HttpClientWithFakeTransport, AnswersWaitWhileTheLoopIsStopped) {
+    HttpRequest* request = makeRequest("background");
+    client()->send(request);
+    fake()->respond(0, 200);
+    Director::getInstance()->stopAnimation();
+    step(3);
+    EXPECT_TRUE(arrived.empty());
+    Director::getInstance()->startAnimation();
+    step();
+    EXPECT_EQ(arrived, std::vector<std::string>{"background"});
     request->release();
 }
 
@@ -117,8 +132,8 @@ TEST_F(HttpClientWithFakeTransport, AClearedCallbackDropsTheResponse) {
     HttpRequest* request = makeRequest("head");
     client()->sendImmediate(request);
     request->setResponseCallback(nullptr);
-    fake->respond(0, 200, "picture");
-    queue.run();
+    fake()->respond(0, 200, "picture");
+    step();
     EXPECT_TRUE(arrived.empty());
     EXPECT_EQ(request->getReferenceCount(), 1u);
     request->release();
@@ -128,8 +143,8 @@ TEST_F(HttpClientWithFakeTransport, ARequestLeftByTheCallerLivesUntilItsResponse
     HttpRequest* request = makeRequest("orphan");
     client()->send(request);
     request->release();  // the caller's reference is gone; the client's keeps it alive
-    fake->respond(0, 404);
-    queue.run();
+    fake()->respond(0, 404);
+    step();
     EXPECT_EQ(arrived, std::vector<std::string>{"orphan"});
     EXPECT_EQ(last.error, "HTTP status 404");
 }

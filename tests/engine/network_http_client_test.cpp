@@ -9,20 +9,33 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/app/director.h"
 #include "engine/network/http_client.h"
-#include "network_test_support.h"
+#include "engine/testing/engine_fixture.h"
 
 using engine::network::HttpClient;
 using engine::network::HttpRequest;
 using engine::network::HttpResponse;
 
 namespace {
+
+// Steps frames until `done` holds or `seconds` of real time pass, giving the workers time between frames.
+bool stepFramesUntil(const std::function<bool()>& done, double seconds = 5.0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
 
 struct Seen {
     std::string method;
@@ -117,14 +130,18 @@ private:
     std::vector<Seen> _seen;
 };
 
-class HttpClientLoopback : public ::testing::Test {
+class HttpClientLoopback : public engine::testing::EngineFixture {
 protected:
-    void SetUp() override { client()->setTransportForTest(nullptr); }
+    void SetUp() override {
+        EngineFixture::SetUp();
+        client()->setTransportForTest(nullptr);  // the real one
+    }
     void TearDown() override {
         client()->setTimeoutForConnect(30);
         client()->setTimeoutForRead(60);
         server.releaseStalled();
-        queue.runUntil([] { return client()->getInFlightCount() == 0; });
+        stepFramesUntil([] { return client()->getInFlightCount() == 0; });
+        EngineFixture::TearDown();
     }
     static HttpClient* client() { return HttpClient::getInstance(); }
 
@@ -146,11 +163,10 @@ protected:
         request->release();
     }
     bool waitForReplies(size_t count, double seconds = 10.0) {
-        return queue.runUntil([&] { return replies.size() >= count; }, seconds);
+        return stepFramesUntil([&] { return replies.size() >= count; }, seconds);
     }
 
     LoopbackServer server;
-    HandOverQueue queue;
     std::vector<Reply> replies;
 };
 
@@ -277,7 +293,7 @@ TEST_F(HttpClientLoopback, QueuedRequestsGoAndComeBackInOrder) {
 TEST_F(HttpClientLoopback, AnImmediateRequestDoesNotWaitBehindTheQueue) {
     send(HttpRequest::Type::GET, "/stall");
     send(HttpRequest::Type::POST, "/echo", "queued");
-    ASSERT_TRUE(queue.runUntil([&] { return server.seen().size() == 1; }));
+    ASSERT_TRUE(stepFramesUntil([&] { return server.seen().size() == 1; }));
     send(HttpRequest::Type::GET, "/status/200", std::string(), true);
 
     ASSERT_TRUE(waitForReplies(1));
