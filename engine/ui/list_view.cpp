@@ -56,7 +56,7 @@ void ListView::insertCustomItem(Widget* item, ssize_t index) {
 
 void ListView::attachItem(Widget* item, size_t index, int localZOrder) {
     _items.insert(index, item);
-    ScrollView::addChild(item, localZOrder);
+    ScrollView::addChild(item, localZOrder, item->getTag());
     restoreChildOrderFrom(index + 1);
 }
 
@@ -110,22 +110,22 @@ void ListView::setGravity(Gravity gravity) {
 }
 
 void ListView::addChild(Node* child) {
-    addChild(child, child ? child->getLocalZOrder() : 0);
+    if (child) addChild(child, child->getLocalZOrder(), child->getTag());
 }
 
 void ListView::addChild(Node* child, int localZOrder) {
-    auto* item = dynamic_cast<Widget*>(child);
-    if (!item) {
-        ScrollView::addChild(child, localZOrder);
-        return;
-    }
-    attachItem(item, _items.size(), localZOrder);
-    doLayout();
+    if (child) addChild(child, localZOrder, child->getTag());
 }
 
 void ListView::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->setTag(tag);
-    addChild(child, localZOrder);
+    auto* item = dynamic_cast<Widget*>(child);
+    if (!item) {
+        ScrollView::addChild(child, localZOrder, tag);
+        return;
+    }
+    item->setTag(tag);
+    attachItem(item, _items.size(), localZOrder);
+    doLayout();
 }
 
 void ListView::onInnerChildRemoved(Node* child) {
@@ -224,7 +224,8 @@ void ListView::copyClonedChildren(const Widget* model) {
     }
     for (Node* child : list->getInnerContainer()->getChildren()) {
         if (dynamic_cast<Widget*>(child)) continue;
-        if (Node* copy = cloneLayoutChild(child)) ScrollView::addChild(copy, copy->getLocalZOrder());
+        if (Node* copy = cloneLayoutChild(child))
+            ScrollView::addChild(copy, copy->getLocalZOrder(), copy->getTag());
     }
     doLayout();
     setInnerContainerPosition(list->getInnerContainerPosition());

@@ -68,7 +68,7 @@ bool ScrollView::init() {
     if (!Layout::init()) return false;
     _innerContainer = InnerContainer::create();
     _innerContainer->retain();
-    Layout::addChild(_innerContainer);
+    Node::addChild(_innerContainer, 0, INVALID_TAG);
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;
@@ -169,15 +169,19 @@ void ScrollView::update(float dt) {
 }
 
 void ScrollView::addChild(Node* child) {
-    _innerContainer->addChild(child);
+    if (child) addChild(child, child->getLocalZOrder(), child->getTag());
 }
 
 void ScrollView::addChild(Node* child, int localZOrder) {
-    _innerContainer->addChild(child, localZOrder);
+    if (child) addChild(child, localZOrder, child->getTag());
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     _innerContainer->addChild(child, localZOrder, tag);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    _innerContainer->removeAllChildrenWithCleanup(cleanup);
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
