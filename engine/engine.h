@@ -67,6 +67,26 @@
 // render
 #include "engine/render/png_writer.h"
 
+// ui
+#include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/layout_node_info.h"
+#include "engine/ui/layout_vocabulary.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/loading_bar.h"
+#include "engine/ui/page_view.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_atlas.h"
+#include "engine/ui/text_bm_font.h"
+#include "engine/ui/text_field.h"
+#include "engine/ui/texture_slot.h"
+#include "engine/ui/widget.h"
+
 // audio
 #include "engine/audio/simple_audio_engine.h"
 
