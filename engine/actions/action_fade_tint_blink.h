@@ -4,7 +4,6 @@
 
 #include "engine/actions/action_interval.h"
 #include "engine/actions/property_tween.h"
-#include "engine/base/color.h"
 
 namespace engine {
 

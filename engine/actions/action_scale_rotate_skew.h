@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/actions/property_tween.h"
-#include "engine/base/geometry.h"
 
 namespace engine {
 
