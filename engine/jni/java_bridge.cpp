@@ -1,6 +1,5 @@
 #include "engine/jni/java_bridge.h"
 
-#include "engine/base/log.h"
 #include "engine/jni/java_strings.h"
 
 namespace engine {
@@ -58,14 +57,12 @@ bool JavaBridge::getStaticMethod(JavaMethod& out, const char* classPath, const c
     bool raised = clearException(env);
     if (!classID || raised) {
         if (classID) env->DeleteLocalRef(classID);
-        log("Java class not found: %s", classPath);
         return false;
     }
     jmethodID methodID = env->GetStaticMethodID(classID, name, signature);
     raised = clearException(env);
     if (!methodID || raised) {
         env->DeleteLocalRef(classID);
-        log("Java method not found: %s.%s %s", classPath, name, signature);
         return false;
     }
     out.env = env;
