@@ -91,6 +91,7 @@
 #include "engine/audio/simple_audio_engine.h"
 
 // storage
+#include "engine/storage/device_key.h"
 #include "engine/storage/user_default.h"
 
 // network

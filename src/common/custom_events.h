@@ -6,51 +6,62 @@
 // an optional pointer to sender-owned data that is valid only during the dispatch (listeners copy what they
 // need). Several have no listener; the screens showing those values read them every frame.
 //
-// | event                                 | sent by                                           | payload |
-// listened to by                                      |
-// |---------------------------------------|---------------------------------------------------|---------------------------------|-----------------------------------------------------|
-// | EVENT_ANGLE_APPEAR                    | the angel, once it has flown in                   | int* angel
-// level                | nobody                                              | | EVENT_ANGLE_DROP_PRESENT |
-// the angel, when it drops its present              | int* angel level                | nobody | |
-// EVENT_ANGLE_LEVEL_CHANGE              | AngleManager::UpgradeAngle                        | none | nobody |
-// | EVENT_AUTO_CLICK_LEVEL_CHANGE         | SaveDataCenter::AddAutoClickLevel                 | none | the
-// coin box                                        | | EVENT_BASE_CHANGE                     | FormationWnd, a
-// formation applied                 | none                            | main battle layer: bases lock or
-// unlock             | | EVENT_BASE_UNLOCK                     | SaveDataCenter::UnlockBase | int* base id |
-// nobody                                              | | EVENT_BOSS_DROP_PRESENT               | a boss
-// dying with rewards                         | sBossDropPresentInfo*           | nobody | |
-// EVENT_BOSS_STATE_CHANGE               | Boss::DispatchStateChangeEvent, BossA::SetState   |
-// sBossStateChangeInfo*           | BossManager                                         | |
-// EVENT_BOX_LEVEL_CHANGE                | SaveDataCenter::AddBoxLevel                       | none | the coin
-// box                                        | | EVENT_CLICK_LEVEL_CHANGE              |
-// SaveDataCenter::AddClickLevel                     | none                            | the coin box | |
-// EVENT_CLIENT_DELETE_FRIEND            | ClientManager, friend deleted                     | int* friend's
-// user id           | friends tab                                         | | EVENT_CLIENT_INVITE_CHANGE |
-// ClientManager, login and heartbeat replies        | none or std::vector<int>*       | friends tab | |
-// EVENT_CLIENT_LIKE_CHANGE              | ClientManager, login and heartbeat replies        | none or
-// std::vector<int>*       | likes tab                                           | | EVENT_CLIENT_NEW_FRIEND
-// | ClientManager, friend-cache reply                 | int* friend's user id           | friends tab | |
-// EVENT_CLIENT_UPDATE_DATA              | ClientManager after a server save; settings tab   | none | nobody |
-// | EVENT_COLLECTOR_LEVEL_CHANGE          | SaveDataCenter::AddCollectorLevel                 | none | main
-// battle layer: collectors rebuilt               | | EVENT_LANGUAGE_CHANGE                 |
-// LocalizeManager::ChangeLanguageType               | none                            | windows that
-// registered; GuidManager                | | EVENT_MAX_SCENE_COIN_NUM_LEVEL_CHANGE |
-// SaveDataCenter::AddMaxSceneCoinNumLevel           | none                            | GameScene: coin cap
-// recomputed                      | | EVENT_MONEY_CHANGE                    | SaveDataCenter::AddMoney;
-// ClientManager (visits)  | none                            | nobody | | EVENT_NET_ERROR |
-// NetManager::ParseResult, non-zero result code     | int* result code                | ClientManager | |
-// EVENT_SCENE_LEVEL_CHANGE              | SaveDataCenter::AddSceneLevel                     | none |
-// GameScene; battle layers; collectors; BossManager   | | EVENT_TICKET_CHANGE                   |
-// SaveDataCenter::AddTicket                         | none                            | nobody | |
-// EVENT_TOWER_CHANGE                    | SaveDataCenter::SetTowerInfo; FormationWnd        |
-// sTowerChangeInfo*               | main battle layer: the base's tower replaced        | |
-// EVENT_TOWER_CHANGE_CONTEXT            | SaveDataCenter::SetTowerInfoByBaseID              |
-// sTowerChangeInfo*               | main battle layer: the tower takes its new record   | |
-// EVENT_TOWER_UNLOCK                    | SaveDataCenter::UnlockTower                       | sTowerInfo*
-// (only the id set)   | nobody                                              | | EVENT_USE_BIND_DATA_SUCCESS
-// | ClientManager after EVENT_CLIENT_UPDATE_DATA;     | none                            | ClientManager;
-// friends, likes and ranks tabs        | |                                       | settings tab after an
-// account takeover            |                                 | |
+// event                                  sent by                                    payload
+//   listened to by
+// -------------------------------------  -----------------------------------------  --------------------------
+// EVENT_ANGLE_APPEAR                     the angel, once it has flown in            int* angel level
+//   nobody
+// EVENT_ANGLE_DROP_PRESENT               the angel, when it drops its present       int* angel level
+//   nobody
+// EVENT_ANGLE_LEVEL_CHANGE               AngleManager::UpgradeAngle                 none
+//   nobody
+// EVENT_AUTO_CLICK_LEVEL_CHANGE          SaveDataCenter::AddAutoClickLevel          none
+//   the coin box
+// EVENT_BASE_CHANGE                      FormationWnd, a formation applied          none
+//   the main battle layer: every base locks or unlocks
+// EVENT_BASE_UNLOCK                      SaveDataCenter::UnlockBase                 int* base id
+//   nobody
+// EVENT_BOSS_DROP_PRESENT                a boss dying with rewards                  sBossDropPresentInfo*
+//   nobody
+// EVENT_BOSS_STATE_CHANGE                Boss::DispatchStateChangeEvent,            sBossStateChangeInfo*
+//   BossManager                          BossA::SetState
+// EVENT_BOX_LEVEL_CHANGE                 SaveDataCenter::AddBoxLevel                none
+//   the coin box
+// EVENT_CLICK_LEVEL_CHANGE               SaveDataCenter::AddClickLevel              none
+//   the coin box
+// EVENT_CLIENT_DELETE_FRIEND             ClientManager, a friend deleted            int* friend's user id
+//   the friends tab
+// EVENT_CLIENT_INVITE_CHANGE             ClientManager, login and heartbeat         none, or std::vector<int>*
+//   the friends tab                                                                 of inviter ids
+// EVENT_CLIENT_LIKE_CHANGE               ClientManager, login and heartbeat         none, or std::vector<int>*
+//   the likes tab                                                                   of liker ids
+// EVENT_CLIENT_NEW_FRIEND                ClientManager, friend-cache reply          int* friend's user id
+//   the friends tab
+// EVENT_CLIENT_UPDATE_DATA               ClientManager after the server's save      none
+//   nobody                               replaced ours; the settings tab after a takeover
+// EVENT_COLLECTOR_LEVEL_CHANGE           SaveDataCenter::AddCollectorLevel          none
+//   the main battle layer: collectors rebuilt
+// EVENT_LANGUAGE_CHANGE                  LocalizeManager::ChangeLanguageType        none
+//   every window that registered for it; GuidManager
+// EVENT_MAX_SCENE_COIN_NUM_LEVEL_CHANGE  SaveDataCenter::AddMaxSceneCoinNumLevel    none
+//   GameScene: the coin cap recomputed
+// EVENT_MONEY_CHANGE                     SaveDataCenter::AddMoney; ClientManager::  none
+//   nobody                               AddMoneyToCurSceneUser in a visited world
+// EVENT_NET_ERROR                        NetManager::ParseResult, result code != 0  int* result code
+//   ClientManager
+// EVENT_SCENE_LEVEL_CHANGE               SaveDataCenter::AddSceneLevel              none
+//   GameScene; the main and background battle layers; collectors; BossManager
+// EVENT_TICKET_CHANGE                    SaveDataCenter::AddTicket                  none
+//   nobody
+// EVENT_TOWER_CHANGE                     SaveDataCenter::SetTowerInfo; FormationWnd sTowerChangeInfo*
+//   the main battle layer: the base's tower replaced
+// EVENT_TOWER_CHANGE_CONTEXT             SaveDataCenter::SetTowerInfoByBaseID       sTowerChangeInfo*
+//   the main battle layer: the base's tower takes its new record
+// EVENT_TOWER_UNLOCK                     SaveDataCenter::UnlockTower                sTowerInfo* (only the id)
+//   nobody
+// EVENT_USE_BIND_DATA_SUCCESS            ClientManager after EVENT_CLIENT_UPDATE_   none
+//   ClientManager; the friends,          DATA; the settings tab after a takeover
+//   likes and ranks tabs
 
 inline constexpr char EVENT_ANGLE_APPEAR[] = "Custom_Angle_Appear";
 inline constexpr char EVENT_ANGLE_DROP_PRESENT[] = "Custom_Angle_Drop_Present";
@@ -103,3 +114,6 @@ struct sTowerChangeInfo {
     int32_t m_nNewTowerID = 0;
 };
 static_assert(sizeof(sTowerChangeInfo) == 12, "the tower-change record is three int32 values");
+
+// Sends a custom event to every listener of that name through the engine's dispatcher; returns once all ran.
+void DispatchCustomEvent(const char* name, void* data = nullptr);

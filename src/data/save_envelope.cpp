@@ -6,6 +6,7 @@
 #include "common/digest.h"
 #include "common/tools.h"
 #include "data/save_keys.h"
+#include "engine/storage/user_default.h"
 
 std::string SaveEnvelope::Wrap(const void* payload, int len, const char* key) {
     if (!payload || len < 0) len = 0;
@@ -28,4 +29,22 @@ bool SaveEnvelope::Unwrap(const void* wrapped, int len, const char* key, std::st
     if (GetMD5Hex(plain) != digest) return false;
     payload.swap(plain);
     return true;
+}
+
+void SaveEnvelope::Store(const std::string& name, const void* payload, int len, const char* key) {
+    const std::string wrapped = Wrap(payload, len, key);
+    engine::UserDefault::getInstance()->setDataForKey(
+        name, engine::Data(reinterpret_cast<const unsigned char*>(wrapped.data()), wrapped.size()));
+}
+
+bool SaveEnvelope::Load(const std::string& name, const char* key, std::string& payload) {
+    const engine::Data stored = engine::UserDefault::getInstance()->getDataForKey(name);
+    if (stored.isNull() || !Unwrap(stored.getBytes(), static_cast<int>(stored.getSize()), key, payload)) {
+        return false;
+    }
+    int32_t version = 0;
+    if (payload.size() >= sizeof(version)) memcpy(&version, payload.data(), sizeof(version));
+    if (version == kPayloadVersion) return true;
+    payload.clear();
+    return false;
 }

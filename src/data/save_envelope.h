@@ -16,4 +16,9 @@ public:
     static std::string Wrap(const void* payload, int len, const char* key);
     // The payload of wrapped bytes; false when they are shorter than the digest or fail it.
     static bool Unwrap(const void* wrapped, int len, const char* key, std::string& payload);
+
+    // Wraps a payload and stores it in the stored settings under name.
+    static void Store(const std::string& name, const void* payload, int len, const char* key);
+    // The payload stored under name; false when absent, damaged, or not starting with version 1.
+    static bool Load(const std::string& name, const char* key, std::string& payload);
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The analytics bridge to the Java side: an event is a name with string pairs. For now the events are
+// recorded and not yet handed to the Java side.
+class AnalyticsManager {
+public:
+    struct sRecordedEvent {
+        std::string m_strName;
+        std::map<std::string, std::string> m_mapParams;
+    };
+
+    static AnalyticsManager* GetInstance();
+
+    void putEvent(const std::string& name);
+    void putEvent(const std::string& name, const std::string& key, const std::string& value);
+    void putEvent(const std::string& name, const std::map<std::string, std::string>& params);
+
+    const std::vector<sRecordedEvent>& GetEventsForTest() const { return m_vecEvents; }
+    void ClearForTest() { m_vecEvents.clear(); }
+
+private:
+    AnalyticsManager() = default;
+
+    static AnalyticsManager* s_Instance;
+    std::vector<sRecordedEvent> m_vecEvents;
+};
