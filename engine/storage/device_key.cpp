@@ -39,7 +39,8 @@ std::string keyFileBesideSettings() {
     const std::string& settings = UserDefault::getInstance()->getStorageFilePath();
     if (settings.empty()) return "";
     const size_t slash = settings.rfind('/');
-    return (slash == std::string::npos ? std::string() : settings.substr(0, slash + 1)) + DeviceKey::kFileName;
+    return (slash == std::string::npos ? std::string() : settings.substr(0, slash + 1)) +
+           DeviceKey::kFileName;
 }
 
 bool readKeyFile(const std::string& path, std::string& key) {
@@ -60,7 +61,8 @@ bool writeKeyFile(const std::string& path, const std::string& key) {
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;
     const bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
-                         write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(fd) == 0;
+                         write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+                         fsync(fd) == 0;
     close(fd);
     if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
@@ -84,8 +86,12 @@ const std::string& currentKey() {
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-unsigned char* bytesOf(std::string& s) { return reinterpret_cast<unsigned char*>(&s[0]); }
+const unsigned char* bytesOf(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+unsigned char* bytesOf(std::string& s) {
+    return reinterpret_cast<unsigned char*>(&s[0]);
+}
 
 }  // namespace
 
@@ -97,8 +103,10 @@ std::string DeviceKey::seal(const std::string& plain, const std::string& context
     std::string cipher(plain.size() + kTagSize, '\0');
     int len = 0, tail = 0;
     if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytesOf(key), bytesOf(nonce)) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytesOf(context), static_cast<int>(context.size())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), bytesOf(cipher), &len, bytesOf(plain), static_cast<int>(plain.size())) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytesOf(context), static_cast<int>(context.size())) !=
+            1 ||
+        EVP_EncryptUpdate(ctx.get(), bytesOf(cipher), &len, bytesOf(plain), static_cast<int>(plain.size())) !=
+            1 ||
         EVP_EncryptFinal_ex(ctx.get(), bytesOf(cipher) + len, &tail) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, bytesOf(cipher) + plain.size()) != 1) {
         return "";
@@ -119,7 +127,8 @@ bool DeviceKey::unseal(const std::string& sealed, const std::string& context, st
     int len = 0, tail = 0;
     const unsigned char* cipher = bytesOf(sealed) + kNonceSize;
     if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytesOf(key), bytesOf(nonce)) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytesOf(context), static_cast<int>(context.size())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytesOf(context), static_cast<int>(context.size())) !=
+            1 ||
         EVP_DecryptUpdate(ctx.get(), bytesOf(out), &len, cipher, static_cast<int>(cipherSize)) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytesOf(tag)) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), bytesOf(out) + len, &tail) != 1) {

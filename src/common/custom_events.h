@@ -8,7 +8,7 @@
 //
 // event                                  sent by                                    payload
 //   listened to by
-// -------------------------------------  -----------------------------------------  --------------------------
+// -------------------------------------  -----------------------------------------  ------------------------
 // EVENT_ANGLE_APPEAR                     the angel, once it has flown in            int* angel level
 //   nobody
 // EVENT_ANGLE_DROP_PRESENT               the angel, when it drops its present       int* angel level
@@ -31,9 +31,9 @@
 //   the coin box
 // EVENT_CLIENT_DELETE_FRIEND             ClientManager, a friend deleted            int* friend's user id
 //   the friends tab
-// EVENT_CLIENT_INVITE_CHANGE             ClientManager, login and heartbeat         none, or std::vector<int>*
+// EVENT_CLIENT_INVITE_CHANGE             ClientManager, login and heartbeat         none, or a vector<int>*
 //   the friends tab                                                                 of inviter ids
-// EVENT_CLIENT_LIKE_CHANGE               ClientManager, login and heartbeat         none, or std::vector<int>*
+// EVENT_CLIENT_LIKE_CHANGE               ClientManager, login and heartbeat         none, or a vector<int>*
 //   the likes tab                                                                   of liker ids
 // EVENT_CLIENT_NEW_FRIEND                ClientManager, friend-cache reply          int* friend's user id
 //   the friends tab
@@ -57,7 +57,7 @@
 //   the main battle layer: the base's tower replaced
 // EVENT_TOWER_CHANGE_CONTEXT             SaveDataCenter::SetTowerInfoByBaseID       sTowerChangeInfo*
 //   the main battle layer: the base's tower takes its new record
-// EVENT_TOWER_UNLOCK                     SaveDataCenter::UnlockTower                sTowerInfo* (only the id)
+// EVENT_TOWER_UNLOCK                     SaveDataCenter::UnlockTower                sTowerInfo* (id only)
 //   nobody
 // EVENT_USE_BIND_DATA_SUCCESS            ClientManager after EVENT_CLIENT_UPDATE_   none
 //   ClientManager; the friends,          DATA; the settings tab after a takeover

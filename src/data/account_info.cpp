@@ -11,7 +11,8 @@ namespace {
 const char kUidContext[] = "AccountData.uid";
 const char kKeyContext[] = "AccountData.key";
 // The plain text of a sealed field leaves room for the nonce and tag within the field's limit.
-const int kMaxSealedPlainLength = sAccountInfo::kMaxStringLength - static_cast<int>(engine::DeviceKey::kSealOverhead);
+const int kMaxSealedPlainLength =
+    sAccountInfo::kMaxStringLength - static_cast<int>(engine::DeviceKey::kSealOverhead);
 
 // s cut to at most max bytes, never inside a UTF-8 sequence.
 std::string ClampAtCharacter(const std::string& s, int max) {
@@ -30,7 +31,8 @@ bool WriteString(CDataArchive& archive, const std::string& s) {
 bool ReadString(CDataArchive& archive, std::string& s) {
     int32_t length = 0;
     if (!archive.ReadValue(length)) return false;
-    if (length < 0 || length > sAccountInfo::kMaxStringLength || length > archive.GetLeftBufferLen()) return false;
+    if (length < 0 || length > sAccountInfo::kMaxStringLength || length > archive.GetLeftBufferLen())
+        return false;
     s.assign(reinterpret_cast<const char*>(archive.GetBuffer()), static_cast<size_t>(length));
     return archive.Seek(length) >= 0;
 }
@@ -49,8 +51,10 @@ void sAccountInfo::GetSaveData(char* buf, int& len) const {
     CDataArchive archive(buf, len);
     len = 0;
     if (!buf) return;
-    const std::string uid = engine::DeviceKey::seal(ClampAtCharacter(m_strUid, kMaxSealedPlainLength), kUidContext);
-    const std::string key = engine::DeviceKey::seal(ClampAtCharacter(m_strKey, kMaxSealedPlainLength), kKeyContext);
+    const std::string uid =
+        engine::DeviceKey::seal(ClampAtCharacter(m_strUid, kMaxSealedPlainLength), kUidContext);
+    const std::string key =
+        engine::DeviceKey::seal(ClampAtCharacter(m_strKey, kMaxSealedPlainLength), kKeyContext);
     const bool written = archive.WriteValue<int32_t>(1) && archive.WriteValue(m_nUserID) &&
                          WriteString(archive, uid) && WriteString(archive, key) &&
                          WriteString(archive, ClampAtCharacter(m_strName, kMaxStringLength)) &&

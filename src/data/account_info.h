@@ -14,7 +14,7 @@ struct sAccountInfo {
     std::string m_strFbid;  // bound social-network id; empty = none
     int32_t m_nLikeNum = 0;
     int32_t m_nInviteNum = 0;
-    int32_t m_nInviteID = 0;  // who invited this player; 0 = none
+    int32_t m_nInviteID = 0;     // who invited this player; 0 = none
     int64_t m_llUpdateTime = 0;  // server time of the last uploaded save
 
     // Longest string a payload field holds.
@@ -26,7 +26,7 @@ struct sAccountInfo {
     // to kMaxStringLength bytes at a character boundary; uid and key are sealed.
     void GetSaveData(char* buf, int& len) const;
     // Reads a payload of len bytes. False (record unchanged) when its version is not 1, a string length is
-    // above kMaxStringLength or runs past the end, or a field is missing. *pReadPlain tells whether the uid or
-    // key was stored unsealed (an older save), so the caller stores it again sealed.
+    // above kMaxStringLength or runs past the end, or a field is missing. *pReadPlain tells whether the uid
+    // or key was stored unsealed (an older save), so the caller stores it again sealed.
     bool ParseSaveData(const char* data, int len, bool* pReadPlain = nullptr);
 };

@@ -47,17 +47,21 @@ int64_t CostOf(const T* row) {
 
 const TechLadder* LadderOf(int type) {
     static const TechLadder kLadders[] = {
-        {&sGlobalData::m_nAutoClickLevel, true, [] { return DataCenter::GetInstance()->GetAutoClickMaxLevel(); },
+        {&sGlobalData::m_nAutoClickLevel, true,
+         [] { return DataCenter::GetInstance()->GetAutoClickMaxLevel(); },
          [](int l) { return CostOf(DataCenter::GetInstance()->GetAutoClickInfo(l)); }},
         {&sGlobalData::m_nBoxLevel, false, [] { return DataCenter::GetInstance()->GetBoxMaxLevel(); },
          [](int l) { return CostOf(DataCenter::GetInstance()->GetBoxInfo(l)); }},
-        {&sGlobalData::m_nClickPowerLevel, false, [] { return DataCenter::GetInstance()->GetClickPowerMaxLevel(); },
+        {&sGlobalData::m_nClickPowerLevel, false,
+         [] { return DataCenter::GetInstance()->GetClickPowerMaxLevel(); },
          [](int l) { return CostOf(DataCenter::GetInstance()->GetClickPowerInfo(l)); }},
-        {&sGlobalData::m_nMaxSceneCoinLevel, false, [] { return DataCenter::GetInstance()->GetMaxSceneCoinMaxLevel(); },
+        {&sGlobalData::m_nMaxSceneCoinLevel, false,
+         [] { return DataCenter::GetInstance()->GetMaxSceneCoinMaxLevel(); },
          [](int l) { return CostOf(DataCenter::GetInstance()->GetMaxSceneCoinInfo(l)); }},
         {&sGlobalData::m_nSceneLevel, false, [] { return DataCenter::GetInstance()->GetSceneMaxLevel(); },
          [](int l) { return CostOf(DataCenter::GetInstance()->GetSceneInfo(l)); }},
-        {&sGlobalData::m_nCollectorLevel, true, [] { return DataCenter::GetInstance()->GetCollectorMaxLevel(); },
+        {&sGlobalData::m_nCollectorLevel, true,
+         [] { return DataCenter::GetInstance()->GetCollectorMaxLevel(); },
          [](int l) { return CostOf(DataCenter::GetInstance()->GetCollectorInfo(l)); }},
         {&sGlobalData::m_nAngleLevel, true, [] { return AngleManager::GetInstance()->GetAngleMaxLevel(); },
          [](int l) {
@@ -102,7 +106,9 @@ void SaveDataCenter::ResetForTest() {
 
 // Record ------------------------------------------------------------------------------------------------
 
-sGlobalData* SaveDataCenter::GetGlobalData(bool, bool) { return &m_sGlobalData; }
+sGlobalData* SaveDataCenter::GetGlobalData(bool, bool) {
+    return &m_sGlobalData;
+}
 
 bool SaveDataCenter::SaveGlobalData(sGlobalData* rec, bool bStore) {
     if (rec && rec != &m_sGlobalData) m_sGlobalData = *rec;
@@ -132,7 +138,8 @@ bool SaveDataCenter::LoadGlobalData() {
 bool SaveDataCenter::LoadTowerData() {
     m_mapTowerSaveInfo.clear();
     std::string payload;
-    if (SaveEnvelope::Load(kTowerDataKey, kSaveKey, payload)) m_mapTowerSaveInfo = sTowerSaveInfo::ReadList(payload);
+    if (SaveEnvelope::Load(kTowerDataKey, kSaveKey, payload))
+        m_mapTowerSaveInfo = sTowerSaveInfo::ReadList(payload);
     return true;
 }
 
@@ -168,8 +175,12 @@ void SaveDataCenter::AddLevel(int32_t sGlobalData::*level, const char* event, co
     PutEvent("upgradeTech", analyticsKey, std::to_string(reached));
 }
 
-void SaveDataCenter::AddSceneLevel() { AddLevel(&sGlobalData::m_nSceneLevel, EVENT_SCENE_LEVEL_CHANGE, "scene"); }
-void SaveDataCenter::AddBoxLevel() { AddLevel(&sGlobalData::m_nBoxLevel, EVENT_BOX_LEVEL_CHANGE, "box"); }
+void SaveDataCenter::AddSceneLevel() {
+    AddLevel(&sGlobalData::m_nSceneLevel, EVENT_SCENE_LEVEL_CHANGE, "scene");
+}
+void SaveDataCenter::AddBoxLevel() {
+    AddLevel(&sGlobalData::m_nBoxLevel, EVENT_BOX_LEVEL_CHANGE, "box");
+}
 void SaveDataCenter::AddClickLevel() {
     AddLevel(&sGlobalData::m_nClickPowerLevel, EVENT_CLICK_LEVEL_CHANGE, "click");
 }
@@ -273,7 +284,8 @@ void SaveDataCenter::UnlockTower(int id) {
 bool SaveDataCenter::AddNumTowerNumByType(int type, int n) {
     int16_t* types = m_sGlobalData.m_arrNumTowerType;
     int16_t* slot = std::find(types, types + kNumTowerSlots, type);
-    if (slot == types + kNumTowerSlots) slot = std::find_if(types, types + kNumTowerSlots, [](int16_t t) { return t < 0; });
+    if (slot == types + kNumTowerSlots)
+        slot = std::find_if(types, types + kNumTowerSlots, [](int16_t t) { return t < 0; });
     if (slot == types + kNumTowerSlots) return false;
     *slot = static_cast<int16_t>(type);
     int16_t& count = m_sGlobalData.m_arrNumTowerNum[slot - types];
@@ -298,9 +310,13 @@ int SaveDataCenter::GetNumTowerMaxNum(int towerID) const {
     return row ? GetNumTowerMaxNumByType(row->type) : 0;
 }
 
-bool SaveDataCenter::IsNumTowerIsMaxByType(int type) const { return GetNumTowerMaxNumByType(type) > kNumTowerMax - 1; }
+bool SaveDataCenter::IsNumTowerIsMaxByType(int type) const {
+    return GetNumTowerMaxNumByType(type) > kNumTowerMax - 1;
+}
 
-bool SaveDataCenter::IsNumTowerIsMax(int towerID) const { return GetNumTowerMaxNum(towerID) > kNumTowerMax - 1; }
+bool SaveDataCenter::IsNumTowerIsMax(int towerID) const {
+    return GetNumTowerMaxNum(towerID) > kNumTowerMax - 1;
+}
 
 int SaveDataCenter::GetNumTowerCurNumByType(int type) const {
     int placed = 0;
@@ -371,7 +387,9 @@ void SaveDataCenter::SetTowerInfoByBaseID(int baseID, sTowerSaveInfo* rec) {
 
 // Formations -------------------------------------------------------------------------------------------
 
-std::string SaveDataCenter::FormationKey(int slot) { return "formation" + std::to_string(slot); }
+std::string SaveDataCenter::FormationKey(int slot) {
+    return "formation" + std::to_string(slot);
+}
 
 bool SaveDataCenter::SaveFormation(int slot, std::map<int, sTowerSaveInfo>& towers) {
     const std::string payload = sTowerSaveInfo::WriteList(towers);
@@ -388,7 +406,9 @@ std::map<int, sTowerSaveInfo>& SaveDataCenter::LoadFormation(int slot) {
     return m_mapFormation;
 }
 
-void SaveDataCenter::CleanFormation(int slot) { engine::UserDefault::getInstance()->deleteValueForKey(FormationKey(slot)); }
+void SaveDataCenter::CleanFormation(int slot) {
+    engine::UserDefault::getInstance()->deleteValueForKey(FormationKey(slot));
+}
 
 // Run reset --------------------------------------------------------------------------------------------
 
@@ -441,7 +461,8 @@ bool SaveDataCenter::LoadAccountData() {
     if (!SaveEnvelope::Load(kAccountDataKey, kSaveKey, payload)) return true;
     bool readPlain = false;
     // An older save keeps uid and key in the clear: taken once, then stored sealed.
-    if (m_sAccountInfo.ParseSaveData(payload.data(), static_cast<int>(payload.size()), &readPlain) && readPlain) {
+    if (m_sAccountInfo.ParseSaveData(payload.data(), static_cast<int>(payload.size()), &readPlain) &&
+        readPlain) {
         SaveAccountData();
     }
     return true;

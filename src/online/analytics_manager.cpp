@@ -7,7 +7,9 @@ AnalyticsManager* AnalyticsManager::GetInstance() {
     return s_Instance;
 }
 
-void AnalyticsManager::putEvent(const std::string& name) { putEvent(name, std::map<std::string, std::string>()); }
+void AnalyticsManager::putEvent(const std::string& name) {
+    putEvent(name, std::map<std::string, std::string>());
+}
 
 void AnalyticsManager::putEvent(const std::string& name, const std::string& key, const std::string& value) {
     putEvent(name, std::map<std::string, std::string>{{key, value}});

@@ -9,12 +9,18 @@ ClientManager* ClientManager::GetInstance() {
     return s_Instance;
 }
 
-sGlobalData* ClientManager::GetCurSceneUserGlobalData() { return SaveDataCenter::GetInstance()->GetGlobalData(true); }
+sGlobalData* ClientManager::GetCurSceneUserGlobalData() {
+    return SaveDataCenter::GetInstance()->GetGlobalData(true);
+}
 
 sTowerSaveInfo* ClientManager::GetCurSceneUserTowerByBaseID(int baseID) {
     return SaveDataCenter::GetInstance()->GetTowerInfoByBaseID(baseID);
 }
 
-bool ClientManager::IsCurSceneUserBaseUnlock(int baseID) { return SaveDataCenter::GetInstance()->IsBaseUnlock(baseID); }
+bool ClientManager::IsCurSceneUserBaseUnlock(int baseID) {
+    return SaveDataCenter::GetInstance()->IsBaseUnlock(baseID);
+}
 
-void ClientManager::AddMoneyToCurSceneUser(int64_t money) { SaveDataCenter::GetInstance()->AddMoney(money, true); }
+void ClientManager::AddMoneyToCurSceneUser(int64_t money) {
+    SaveDataCenter::GetInstance()->AddMoney(money, true);
+}

@@ -7,4 +7,6 @@ AngleManager* AngleManager::GetInstance() {
     return s_Instance;
 }
 
-sAngleInfo* AngleManager::GetAngleInfo(int) { return nullptr; }
+sAngleInfo* AngleManager::GetAngleInfo(int) {
+    return nullptr;
+}
