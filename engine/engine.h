@@ -60,12 +60,19 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/sprite_frame.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/text_metrics.h"
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
 // render
 #include "engine/render/png_writer.h"
+
+// effects
+#include "engine/effects/animate.h"
+#include "engine/effects/animation.h"
+#include "engine/effects/animation_frame.h"
 
 // ui
 #include "engine/ui/button.h"

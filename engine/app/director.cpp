@@ -8,6 +8,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
 
@@ -120,6 +121,7 @@ void Director::resetForTest() {
     _actionManager->resetForTest();
     _scheduler->resetForTest();
     _eventDispatcher->resetForTest();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
     _textureCache->removeAllTextures();
     if (_view) _view->resetTouchesForTest();
     AutoreleasePool::getInstance()->drain();

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/app/director.h"
+#include "engine/scene/sprite_frame.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
@@ -35,9 +37,18 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     return createWith([&](Sprite* sprite) { return sprite->initWithTexture(texture, rect); });
 }
 
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return createWith([&](Sprite* sprite) { return sprite->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return createWith([&](Sprite* sprite) { return sprite->initWithSpriteFrameName(name); });
+}
+
 Sprite::Sprite() = default;
 
 Sprite::~Sprite() {
+    if (_spriteFrame) _spriteFrame->release();
     if (_texture) _texture->release();
 }
 
@@ -62,7 +73,33 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     init();
     setTexture(texture);
     setTextureRect(rect);
+    keepSpriteFrame(SpriteFrame::createWithTexture(texture, rect));
     return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    init();
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    keepSpriteFrame(frame);
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect());
+    setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::keepSpriteFrame(SpriteFrame* frame) {
+    if (frame) frame->retain();
+    if (_spriteFrame) _spriteFrame->release();
+    _spriteFrame = frame;
 }
 
 void Sprite::setTexture(Texture2D* texture) {

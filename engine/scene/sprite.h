@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class SpriteFrame;
 class Texture2D;
 
 // The four corners' texture coordinates of a sprite (u left to right, v top to bottom).
@@ -25,12 +26,17 @@ public:
     static Sprite* create(const std::string& file);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // Null when no loaded sprite-frame list has the name.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
     Sprite();
     ~Sprite() override;
     bool init() override;
     virtual bool initWithFile(const std::string& file);
     virtual bool initWithTexture(Texture2D* texture);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithSpriteFrameName(const std::string& name);
     std::string getDescription() const override { return "Sprite"; }
 
     Texture2D* getTexture() const { return _texture; }
@@ -39,6 +45,10 @@ public:
     const Rect& getTextureRect() const { return _textureRect; }
     // Sets the rectangle and the content size.
     virtual void setTextureRect(const Rect& rect);
+    // Shows the frame: its texture, its rectangle, and its original size as the content size.
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    // The frame shown; a sprite made from a file or a texture has a frame of that rectangle.
+    SpriteFrame* getSpriteFrame() const { return _spriteFrame; }
     void setFlippedX(bool flipped) { _flippedX = flipped; }
     void setFlippedY(bool flipped) { _flippedY = flipped; }
     bool isFlippedX() const { return _flippedX; }
@@ -47,7 +57,10 @@ public:
     SpriteQuad getQuad() const;
 
 private:
+    void keepSpriteFrame(SpriteFrame* frame);
+
     Texture2D* _texture = nullptr;
+    SpriteFrame* _spriteFrame = nullptr;
     Rect _textureRect;
     bool _flippedX = false;
     bool _flippedY = false;
