@@ -74,6 +74,14 @@
 #include "engine/effects/animation.h"
 #include "engine/effects/animation_frame.h"
 
+// armature
+#include "engine/armature/armature.h"
+#include "engine/armature/armature_animation.h"
+#include "engine/armature/armature_data.h"
+#include "engine/armature/armature_data_manager.h"
+#include "engine/armature/armature_file.h"
+#include "engine/armature/bone.h"
+
 // ui
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"

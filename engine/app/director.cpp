@@ -4,6 +4,7 @@
 
 #include "engine/actions/action_manager.h"
 #include "engine/app/gl_view.h"
+#include "engine/armature/armature_data_manager.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/clock.h"
@@ -121,6 +122,7 @@ void Director::resetForTest() {
     _actionManager->resetForTest();
     _scheduler->resetForTest();
     _eventDispatcher->resetForTest();
+    ArmatureDataManager::getInstance()->resetForTest();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     _textureCache->removeAllTextures();
     if (_view) _view->resetTouchesForTest();
