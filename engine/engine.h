@@ -73,6 +73,9 @@
 #include "engine/effects/animate.h"
 #include "engine/effects/animation.h"
 #include "engine/effects/animation_frame.h"
+#include "engine/effects/motion_streak.h"
+#include "engine/effects/particle_system.h"
+#include "engine/effects/particle_system_quad.h"
 
 // armature
 #include "engine/armature/armature.h"

@@ -1,0 +1,49 @@
+#include "engine/effects/motion_streak.h"
+
+#include <algorithm>
+
+#include "engine/app/director.h"
+#include "engine/base/log.h"
+#include "engine/scene/texture_2d.h"
+#include "engine/scene/texture_cache.h"
+
+namespace engine {
+
+MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color,
+                                   const std::string& texturePath) {
+    return engine::create<MotionStreak>(fade, minSeg, stroke, color, texturePath);
+}
+
+bool MotionStreak::init(float fade, float minSeg, float stroke, const Color3B& color,
+                        const std::string& texturePath) {
+    if (!Node::init()) return false;
+    _texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
+    if (!_texture) {
+        log("motion streak: texture %s cannot be loaded", texturePath.c_str());
+        return false;
+    }
+    _texture->retain();
+    _fade = fade;
+    _minSeg = minSeg;
+    _stroke = stroke;
+    _streakColor = color;
+    return true;
+}
+
+MotionStreak::~MotionStreak() {
+    if (_texture) _texture->release();
+}
+
+void MotionStreak::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void MotionStreak::update(float dt) {
+    for (Point& point : _points) point.age += std::max(0.0f, dt);
+    while (!_points.empty() && _points.front().age > _fade) _points.pop_front();
+    const Vec2& head = getPosition();
+    if (_points.empty() || _points.back().position.distance(head) >= _minSeg) _points.push_back({head, 0});
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/effects/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+void ParticleSystem::configure(const ValueMap& config, const std::string& texturePath) {
+    _config = config;
+    _texturePath = texturePath;
+    _duration = config.at("duration").asFloat();
+    _life = std::max(0.0f, config.at("particleLifespan").asFloat());
+    _totalParticles = std::max(0, config.at("maxParticles").asInt());
+    auto rate = config.find("emissionRate");
+    if (rate != config.end())
+        _emissionRate = rate->second.asFloat();
+    else
+        _emissionRate = _life > 0 ? _totalParticles / _life : 0;
+    auto positionType = config.find("positionType");
+    if (positionType != config.end()) _positionType = static_cast<PositionType>(positionType->second.asInt());
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void ParticleSystem::update(float dt) {
+    _elapsed += std::max(0.0f, dt);
+}
+
+float ParticleSystem::emissionEnd() const {
+    float end = _duration < 0 ? std::numeric_limits<float>::infinity() : _duration;
+    return _stoppedAt < 0 ? end : std::min(end, _stoppedAt);
+}
+
+bool ParticleSystem::isActive() const {
+    return _elapsed < emissionEnd();
+}
+
+long ParticleSystem::emittedBefore(float time) const {
+    float until = std::min(time, emissionEnd());
+    if (_emissionRate <= 0 || until <= 0) return 0;
+    return static_cast<long>(std::ceil(static_cast<double>(until) * _emissionRate));
+}
+
+int ParticleSystem::getParticleCount() const {
+    // A particle emitted at e is alive while e < t <= e + life.
+    long alive = emittedBefore(_elapsed) - emittedBefore(_elapsed - _life);
+    return static_cast<int>(std::min<long>(alive, _totalParticles));
+}
+
+void ParticleSystem::resetSystem() {
+    _elapsed = 0;
+    _stoppedAt = -1;
+}
+
+void ParticleSystem::stopSystem() {
+    if (_stoppedAt < 0) _stoppedAt = _elapsed;
+}
+
+}  // namespace engine
