@@ -5,6 +5,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/director.h"
+#include "engine/audio/simple_audio_engine.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/jni/fake_java.h"
 #include "engine/network/fake_http_transport.h"
@@ -13,6 +14,8 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/user_default.h"
 
 namespace engine {
 namespace testing {
@@ -39,6 +42,8 @@ void resetEngineForTest(const EngineTestOptions& options) {
     FakeJava::reset();
     Clock::resetForTest();
     FileUtils::getInstance()->resetForTest();
+    UserDefault::getInstance()->resetForTest();
+    SimpleAudioEngine::getInstance()->resetForTest();
     seedAllRandom(options.seed);
     Application::setCurrentLanguageForTest(LanguageType::ENGLISH);
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("test"));
@@ -54,6 +59,13 @@ network::FakeHttpTransport* fakeHttp() {
 void seedAllRandom(uint32_t seed) {
     RandomHelper::seed(seed);
     srand48(static_cast<long>(seed));
+}
+
+Scene* runEmptyScene() {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    step(1);
+    return scene;
 }
 
 void step(int frames, float dt) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Node;
+class Scene;
 namespace network {
 class FakeHttpTransport;
 }
@@ -28,8 +29,8 @@ struct EngineTestOptions {
 };
 
 // Puts every facility back to its start: director and managers, a fresh fake HTTP transport, an empty fake
-// Java side, clocks in test mode, files, random sources, the view's frame size and design resolution, the
-// language.
+// Java side, stored settings, the audio log, clocks in test mode, files, random sources, the view's frame
+// size and design resolution, the language.
 void resetEngineForTest(const EngineTestOptions& options = EngineTestOptions());
 // The fake HTTP transport the last reset installed: the requests sent, and answers to them.
 network::FakeHttpTransport* fakeHttp();
@@ -38,6 +39,8 @@ network::FakeHttpTransport* fakeHttp();
 void seedAllRandom(uint32_t seed);
 
 // ---- frames
+// Runs a new empty scene and steps the frame that makes it the running scene.
+Scene* runEmptyScene();
 void step(int frames = 1, float dt = 1.0f / 60.0f);
 // Frames of dt until at least the given time has passed.
 void stepSeconds(float seconds, float dt = 1.0f / 60.0f);

@@ -21,9 +21,7 @@ class ActionsTest : public engine::testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        step(1);
+        scene = engine::testing::runEmptyScene();
         node = Node::create();
         scene->addChild(node);
     }

@@ -1,0 +1,163 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/actions/action_instant.h"
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/app/gl_view.h"
+#include "engine/base/autorelease_pool.h"
+#include "engine/scene/scene.h"
+#include "engine/scheduler/scheduler.h"
+#include "engine/testing/engine_fixture.h"
+#include "life_cycle_recorder.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+using RecordingScene = LifeCycleRecorder<Scene>;
+
+class DirectorTest : public EngineFixture {
+protected:
+    Director* director() { return Director::getInstance(); }
+    Log log;
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, SceneChangesApplyAtTheStartOfTheNextFrameInExitCleanupReleaseEnterOrder) {
+    RecordingScene* first = RecordingScene::create("first", &log);
+    director()->runWithScene(first);
+    EXPECT_EQ(director()->getRunningScene(), nullptr) << "null before the first frame";
+    step(1);
+    EXPECT_EQ(director()->getRunningScene(), first);
+    EXPECT_EQ(log, (Log{"first:enter", "first:enterFinished"}));
+    log.clear();
+    RecordingScene* second = RecordingScene::create("second", &log);
+    director()->replaceScene(second);
+    EXPECT_EQ(director()->getRunningScene(), first);
+    step(1);
+    EXPECT_EQ(log, (Log{"first:exitStarted", "first:exit", "first:cleanup", "first:destroyed", "second:enter",
+                        "second:enterFinished"}));
+    EXPECT_EQ(director()->getRunningScene(), second);
+}
+
+TEST_F(DirectorTest, ASupersededPendingSceneNeverEntersAndReplacingWithTheRunningOneIsIgnored) {
+    RecordingScene* first = RecordingScene::create("first", &log);
+    director()->runWithScene(first);
+    step(1);
+    log.clear();
+    director()->replaceScene(RecordingScene::create("skipped", &log));
+    director()->replaceScene(first);
+    director()->replaceScene(RecordingScene::create("taken", &log));
+    step(1);
+    EXPECT_EQ(log, (Log{"first:exitStarted", "first:exit", "first:cleanup", "first:destroyed", "taken:enter",
+                        "taken:enterFinished", "skipped:destroyed"}));
+}
+
+TEST_F(DirectorTest, AReplacementAskedFromInsideTheOldSceneWaitsForTheNextFrame) {
+    RecordingScene* first = RecordingScene::create("first", &log);
+    director()->runWithScene(first);
+    step(1);
+    log.clear();
+    first->scheduleOnce(
+        [&](float) {
+            director()->replaceScene(RecordingScene::create("next", &log));
+            log.push_back("asked");
+        },
+        0.0f, "go");
+    step(1);
+    EXPECT_EQ(log, (Log{"asked"}));
+    step(1);
+    EXPECT_EQ(log.back(), "next:enterFinished");
+}
+
+TEST_F(DirectorTest, AFrameRunsActionsThenUpdatesThenTimersThenHandOverThenDrains) {
+    struct Updater : Node {
+        static Updater* create(Log* log) {
+            auto* node = engine::create<Updater>();
+            node->log = log;
+            return node;
+        }
+        void update(float) override { log->push_back("update"); }
+        Log* log = nullptr;
+    };
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    Updater* node = Updater::create(&log);
+    scene->addChild(node);
+    node->scheduleUpdate();
+    node->schedule([&](float) { log.push_back("timer"); }, 0.0f, "timer");
+    node->runAction(CallFunc::create([&] { log.push_back("action"); }));
+    director()->getScheduler()->performInGameThread([&] {
+        log.push_back("handOver");
+        Node::create();  // autoreleased during the frame, gone by its end
+    });
+    step(1);
+    EXPECT_EQ(log, (Log{"action", "update", "timer", "handOver"}));
+    EXPECT_EQ(AutoreleasePool::getInstance()->getObjectCount(), 0u);
+    EXPECT_EQ(director()->getTotalFrames(), 1u);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 1.0f / 60.0f);
+}
+
+TEST_F(DirectorTest, AStoppedOrEndedLoopDoesNothingAtAll) {
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    int timers = 0;
+    director()->getScheduler()->schedule([&](float) { ++timers; }, this, 0.0f, false, "count");
+    director()->stopAnimation();
+    step(3);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(timers, 0);
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    director()->startAnimation();
+    step(1);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(timers, 1);
+    director()->end();
+    step(2);
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(timers, 1);
+    director()->getScheduler()->unscheduleAllForTarget(this);
+}
+
+TEST_F(DirectorTest, ResetForTestExitsAndReleasesScenesAndStartsCountingAgain) {
+    director()->runWithScene(RecordingScene::create("running", &log));
+    step(2);
+    director()->replaceScene(RecordingScene::create("pending", &log));
+    log.clear();
+    director()->resetForTest();
+    EXPECT_EQ(log, (Log{"running:exitStarted", "running:exit", "running:cleanup", "running:destroyed",
+                        "pending:cleanup", "pending:destroyed"}));
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+}
+
+TEST_F(DirectorTest, TheApplicationAsksForAttributesThenFinishesLaunching) {
+    struct App : Application {
+        void initGLContextAttrs() override {
+            calls.push_back("attrs");
+            GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
+        }
+        bool applicationDidFinishLaunching() override {
+            calls.push_back("launched");
+            return true;
+        }
+        Log calls;
+    };
+    {
+        App app;
+        EXPECT_EQ(Application::getInstance(), &app);
+        EXPECT_TRUE(app.run());
+        EXPECT_EQ(app.calls, (Log{"attrs", "launched"}));
+        EXPECT_EQ(GLView::getGLContextAttrs().stencilBits, 8);
+        Application::setCurrentLanguageForTest(LanguageType::KOREAN);
+        EXPECT_EQ(app.getCurrentLanguage(), LanguageType::KOREAN);
+    }
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
