@@ -166,11 +166,11 @@ bool DataCenter::LoadStringResConfig(bool reload) {
     return true;
 }
 
-const std::string& DataCenter::GetStringResInfo(const std::string& id) {
+const std::string& DataCenter::GetStringResInfo(const std::string& id) const {
     return GetStringResInfo(id, CurrentLanguage());
 }
 
-const std::string& DataCenter::GetStringResInfo(const std::string& id, int language) {
+const std::string& DataCenter::GetStringResInfo(const std::string& id, int language) const {
     static const std::string kEmpty;
     for (int tried : {language, kEnglish}) {
         auto texts = m_mapStringRes.find(tried);

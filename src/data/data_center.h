@@ -34,9 +34,9 @@ public:
     bool Refresh();
 
     // The text of a string id in the current language, else in English, else "".
-    const std::string& GetStringResInfo(const std::string& id);
+    const std::string& GetStringResInfo(const std::string& id) const;
     // The same for a given language number.
-    const std::string& GetStringResInfo(const std::string& id, int language);
+    const std::string& GetStringResInfo(const std::string& id, int language) const;
 
     // The loaders, in the order of Create.
     bool LoadStringResConfig(bool reload);
