@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/action_composites.h"
+#include "engine/actions/action_instant.h"
 #include "engine/app/director.h"
 #include "engine/effects/animate.h"
 #include "engine/events/event_custom.h"
@@ -81,6 +83,16 @@ TEST_F(EffectsAnimateTest, ALongStepShowsEveryPassedFrameInOrder) {
     step(1, 5);
     EXPECT_EQ(notices, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
     EXPECT_EQ(sprite->getSpriteFrame(), frames[2]);
+}
+
+TEST_F(EffectsAnimateTest, ALoopedAnimationStartsEachPassFromItsFirstFrame) {
+    int passes = 0;
+    sprite->runAction(RepeatForever::create(Sequence::create(Animate::create(makeAnimation({"a", "b", "c"})),
+                                                             CallFunc::create([&] { ++passes; }), nullptr)));
+    step(160);  // 2.5 passes of 1 s
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(notices, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "b"}));
+    EXPECT_EQ(sprite->getSpriteFrame(), frames[1]);
 }
 
 TEST_F(EffectsAnimateTest, AListenerMayStopTheAnimationItIsToldAbout) {
