@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/resource_key.h"
+#include "engine/jni/java_bridge.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
@@ -282,6 +283,28 @@ void ForwardSlashToBackwardSlash(std::string& s) {
 }
 
 // Tools ------------------------------------------------------------------------------------------------
+
+jobject Tools::createJavaMapObject(JNIEnv* env, const std::map<std::string, std::string>& m) {
+    if (!env) return nullptr;
+    jclass mapClass = env->FindClass("java/util/HashMap");
+    if (!mapClass) return nullptr;
+    jmethodID init = env->GetMethodID(mapClass, "<init>", "()V");
+    jmethodID put =
+        env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    jobject map = (init && put) ? env->NewObject(mapClass, init) : nullptr;
+    for (const auto& [key, value] : m) {
+        if (!map) break;
+        jstring javaKey = engine::JavaBridge::newString(env, key);
+        jstring javaValue = engine::JavaBridge::newString(env, value);
+        jobject previous = env->CallObjectMethod(map, put, javaKey, javaValue);
+        // Local references are few; a long map must not run out of them.
+        if (previous) env->DeleteLocalRef(previous);
+        env->DeleteLocalRef(javaKey);
+        env->DeleteLocalRef(javaValue);
+    }
+    env->DeleteLocalRef(mapClass);
+    return map;
+}
 
 int Tools::GetDPSLevel(int64_t dps) {
     return dps > 100 ? 2 : 1;

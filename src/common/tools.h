@@ -1,6 +1,9 @@
 #pragma once
 
+#include <jni.h>
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,8 @@ void ForwardSlashToBackwardSlash(std::string& s);
 // The Tools group: helpers that belong to no other file.
 class Tools {
 public:
+    // A new java.util.HashMap holding the pairs as Java strings, put in key order (the analytics bridge).
+    static jobject createJavaMapObject(JNIEnv* env, const std::map<std::string, std::string>& m);
     // 2 for a money-per-second above 100, else 1.
     static int GetDPSLevel(int64_t dps);
 };

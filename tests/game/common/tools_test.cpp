@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "common/resource_key.h"
+#include "engine/jni/fake_java.h"
+#include "engine/jni/java_bridge.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
@@ -223,6 +225,31 @@ TEST(Tools, SmallHelpers) {
     EXPECT_EQ(Tools::GetDPSLevel(101), 2);
     EXPECT_EQ(GetMoneyFromOfflineAndStealNum(3, 7), 630);  // 3 x 7 x 60 / 2
     EXPECT_EQ(GetMoneyFromOfflineAndStealNum(1, 1), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolsJava, MapObjectHoldsThePairsInKeyOrder) {
+    engine::FakeJava::reset();
+    engine::FakeJava::StringMap received;
+    engine::FakeJava::registerStatic("org/kestrel/cpp/AnalyticsManager", "putEvent",
+                                     "(Ljava/lang/String;Ljava/util/Map;)V",
+                                     [&](const std::vector<engine::FakeJava::Value>& args) {
+                                         received = args[1].asMap();
+                                         return engine::FakeJava::Value();
+                                     });
+    JNIEnv* env = engine::FakeJava::env();
+    jobject map = Tools::createJavaMapObject(env, {{"towerID", "101"}, {"key", "v\xC3\xA9"}});
+    ASSERT_NE(map, nullptr);
+    engine::JavaBridge::callStaticVoid("org/kestrel/cpp/AnalyticsManager", "putEvent",
+                                       "(Ljava/lang/String;Ljava/util/Map;)V", "unlockTower", map);
+    EXPECT_EQ(received, (engine::FakeJava::StringMap{{"key", "v\xC3\xA9"}, {"towerID", "101"}}));
+    env->DeleteLocalRef(map);
+    EXPECT_EQ(engine::FakeJava::liveObjectCount(), 0u);
+    EXPECT_EQ(Tools::createJavaMapObject(nullptr, {}), nullptr);
+    engine::FakeJava::reset();
 }
 
 }  // namespace
