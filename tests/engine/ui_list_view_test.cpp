@@ -105,7 +105,8 @@ TEST_F(ListViewTest, AListLongerThanTheViewShowsItsTopAndLaysOutAtOnceOnEveryCha
     std::vector<engine::Node*> children;
     for (engine::Node* child : list->getInnerContainer()->getChildren()) children.push_back(child);
     ASSERT_EQ(children.size(), list->getItems().size());
-    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i], list->getItem(static_cast<ssize_t>(i)));
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(children[i], list->getItem(static_cast<ssize_t>(i)));
 
     list->removeLastItem();
     list->removeAllItems();

@@ -11,6 +11,7 @@
 
 #include "engine/app/director.h"
 #include "engine/platform/file_utils.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/ui/layout_loader.h"
@@ -31,6 +32,12 @@ inline void addPicture(const std::string& path, int width, int height) {
     std::vector<unsigned char> bytes(size);
     ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
     engine::FileUtils::getInstance()->addMemoryFile(path, engine::Data(bytes.data(), size));
+}
+
+// The node's custom property, or "<none>" without the extension-data component.
+inline std::string propertyOf(const engine::Node* node) {
+    auto* data = dynamic_cast<engine::ExtensionData*>(node->getComponent(engine::ExtensionData::NAME));
+    return data ? data->getCustomProperty() : "<none>";
 }
 
 // Every test gets a running scene (widgets' listeners only hear touches in a running tree).
