@@ -1,14 +1,21 @@
 // game-host: plays the phone's part for the game library on a desktop.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "host_options.h"
+#include "host_runner.h"
+
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: game-host [--frames N] [--input FILE] [--data DIR] [--resources DIR]\n");
-            return 0;
-        }
+    HostOptions options;
+    std::string error;
+    if (!HostOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "game-host: %s\n%s\n", error.c_str(), HostOptions::usage());
+        return 2;
     }
-    return 0;
+    if (options.help) {
+        std::printf("%s\n", HostOptions::usage());
+        return 0;
+    }
+    HostRunner runner(options);
+    return runner.run();
 }

@@ -1,0 +1,83 @@
+#include "host_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseNumber(const std::string& text, long long min, long long max, long long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < min || parsed > max) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseScreen(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    long long w = 0;
+    long long h = 0;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x), 1, 100000, w) ||
+        !parseNumber(text.substr(x + 1), 1, 100000, h)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = option + " needs a value";
+            return false;
+        }
+        std::string value = argv[++i];
+        long long number = 0;
+        if (option == "--resources") {
+            options.resources = value;
+        } else if (option == "--data") {
+            options.data = value;
+        } else if (option == "--screen") {
+            if (!parseScreen(value, options.screenWidth, options.screenHeight)) {
+                error = "--screen wants WxH in pixels, not \"" + value + "\"";
+                return false;
+            }
+        } else if (option == "--frames") {
+            if (!parseNumber(value, 0, 1000000000, number)) {
+                error = "--frames wants a frame count, not \"" + value + "\"";
+                return false;
+            }
+            options.frames = static_cast<int>(number);
+        } else if (option == "--input") {
+            options.input = value;
+        } else if (option == "--seed") {
+            if (!parseNumber(value, 0, UINT32_MAX, number)) {
+                error = "--seed wants a number from 0 to 4294967295, not \"" + value + "\"";
+                return false;
+            }
+            options.seed = static_cast<uint32_t>(number);
+        } else if (option == "--log") {
+            options.log = value;
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* HostOptions::usage() {
+    return "usage: game-host [--resources DIR] [--data DIR] [--screen WxH] [--frames N] [--input FILE] "
+           "[--seed N] [--log FILE]";
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The command line of game-host.
+struct HostOptions {
+    std::string resources;  // searched first; empty: the build's generated folder, then Resources/
+    std::string data;       // folder of the stored settings file; empty: in memory only
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    int frames = -1;  // -1: real time until stopped
+    std::string input;
+    std::optional<uint32_t> seed;
+    std::string log;
+    bool help = false;
+
+    // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.
+    static bool parse(int argc, char** argv, HostOptions& options, std::string& error);
+    static const char* usage();
+};
