@@ -160,7 +160,7 @@ bool DataCenter::LoadStringResConfig(bool reload) {
             std::string id, value;
             row.Read("id", id);
             row.Read("value", value);
-            texts[id] = value;
+            texts.insert_or_assign(std::move(id), std::move(value));
         });
     }
     return true;
