@@ -10,16 +10,17 @@
 #include "data/config_row.h"
 #include "engine/app/director.h"
 #include "engine/base/log.h"
+#include "ui/localize_manager.h"
 
 DataCenter* DataCenter::s_Instance = nullptr;
 
 namespace {
 
 // What the store reads from the rest of the game at the moment of a call.
-// TODO(tables): read these from LocalizeManager, SaveDataCenter and NetManager once they land.
+// TODO(tables): read these from SaveDataCenter and NetManager once they land.
 const int kEnglish = 0;
 int CurrentLanguage() {
-    return kEnglish;
+    return LocalizeManager::GetInstance()->GetCurLanguageType();
 }
 int OwnSceneIndex() {
     return 0;
