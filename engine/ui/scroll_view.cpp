@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/events/event_dispatcher.h"
 #include "engine/events/touch.h"
 
 namespace engine::ui {
@@ -61,6 +62,7 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView::~ScrollView() {
+    endDrag();
     if (_innerContainer) _innerContainer->release();
 }
 
@@ -206,7 +208,9 @@ void ScrollView::raiseEvent(EventType type) {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     // A touch a child claimed already drags the view through the child.
-    if (_drag.touchId != 0 || !canClaimTouchAt(touch->getLocation())) return false;
+    if (_drag.touch == touch) return false;
+    dropStaleDrag(touch);
+    if (_drag.touch || !canClaimTouchAt(touch->getLocation())) return false;
     beginDrag(touch, true);
     return true;
 }
@@ -216,7 +220,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
-    if (touch->getID() == _drag.touchId) _drag = Drag();
+    if (isDraggedBy(touch)) endDrag();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
@@ -227,28 +231,46 @@ void ScrollView::interceptTouchEvent(Widget::TouchEventType type, Widget* sender
     if (!isTouchEnabled()) return;
     switch (type) {
         case TouchEventType::BEGAN:
-            if (_drag.touchId == 0) beginDrag(touch, false);
+            dropStaleDrag(touch);
+            if (!_drag.touch) beginDrag(touch, false);
             break;
         case TouchEventType::MOVED:
             moveDrag(touch, sender);
             break;
         case TouchEventType::ENDED:
         case TouchEventType::CANCELED:
-            if (touch->getID() == _drag.touchId) _drag = Drag();
+            if (isDraggedBy(touch)) endDrag();
             break;
     }
 }
 
 void ScrollView::beginDrag(Touch* touch, bool scrolling) {
-    _drag.touchId = touch->getID();
+    touch->retain();
+    _drag.touch = touch;
     _drag.scrolling = scrolling;
     _drag.start = touch->getLocation();
     _drag.last = _drag.start;
     if (scrolling) stopAutoScroll();
 }
 
+bool ScrollView::isDraggedBy(const Touch* touch) const {
+    return _drag.touch && _drag.touch->getID() == touch->getID();
+}
+
+void ScrollView::endDrag() {
+    Touch* touch = _drag.touch;
+    _drag = Drag();
+    if (touch) touch->release();
+}
+
+void ScrollView::dropStaleDrag(const Touch* beginning) {
+    if (!_drag.touch) return;
+    bool sameId = _drag.touch->getID() == beginning->getID();
+    if (sameId || !getEventDispatcher()->isTouchActive(_drag.touch->getID())) endDrag();
+}
+
 void ScrollView::moveDrag(Touch* touch, Widget* sender) {
-    if (touch->getID() != _drag.touchId) return;
+    if (!isDraggedBy(touch)) return;
     Vec2 location = touch->getLocation();
     if (!_drag.scrolling) {
         if (location.distance(_drag.start) <= DRAG_THRESHOLD) return;
@@ -256,7 +278,7 @@ void ScrollView::moveDrag(Touch* touch, Widget* sender) {
         stopAutoScroll();
         retain();
         if (sender) sender->cancelTouchForTakeover();
-        bool stillDragging = touch->getID() == _drag.touchId;
+        bool stillDragging = isDraggedBy(touch);
         release();
         if (!stillDragging) return;
     }

@@ -85,7 +85,7 @@ protected:
 
 private:
     struct Drag {
-        int touchId = 0;  // 0 while no touch drags the view
+        Touch* touch = nullptr;  // retained while it drags the view
         bool scrolling = false;
         Vec2 start;
         Vec2 last;
@@ -102,6 +102,10 @@ private:
     void startAutoScroll(const Vec2& target, float time, bool attenuated);
     void stopAutoScroll();
     void beginDrag(Touch* touch, bool scrolling);
+    bool isDraggedBy(const Touch* touch) const;
+    void endDrag();
+    // Forgets a drag whose touch ended unseen (its widget left the tree or was paused meanwhile).
+    void dropStaleDrag(const Touch* beginning);
     void moveDrag(Touch* touch, Widget* sender);
     // Moves the inner container by the finger's delta along the direction, clamped to the ends.
     void scrollBy(const Vec2& delta);

@@ -175,6 +175,9 @@ void Widget::sendTouchEvent(TouchEventType type) {
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     Vec2 point = touch->getLocation();
+    // A claimed touch whose end never came (the widget was paused meanwhile) is forgotten.
+    bool stale = touch->getID() == _touchId || !getEventDispatcher()->isTouchActive(_touchId);
+    if (hasClaimedTouch() && stale) releaseTouch();
     if (hasClaimedTouch() || !canClaimTouchAt(point)) return false;
     KeepAlive keep(this);
     _touchId = touch->getID();

@@ -230,6 +230,18 @@ TEST_F(ListViewTest, ADragOnARowCancelsItsButtonAndScrollsTheList) {
     EXPECT_EQ(buttonEvents.size(), 3u);
 }
 
+TEST_F(ListViewTest, RowsRebuiltDuringATouchLeaveTheViewFreeToDrag) {
+    pushRows(8);
+    t::touchBegin(1, 110, 295);  // on the first row's button
+    list->removeAllItems();
+    pushRows(8);
+    t::touchEnd(1, 110, 295);
+    t::touchBegin(1, 30, 100);
+    t::touchMove(1, 30, 110);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -160.0f);
+    t::touchEnd(1, 30, 110);
+}
+
 TEST_F(ListViewTest, WithTouchScrollingOffTheRowKeepsItsTouch) {
     pushRows(8);
     list->setTouchEnabled(false);

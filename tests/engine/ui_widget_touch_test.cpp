@@ -217,6 +217,15 @@ TEST_F(WidgetTouchTest, ACallbackMayRemoveTheWidgetOrItsWholePanel) {
     EXPECT_EQ(events.size(), 3u);
 }
 
+TEST_F(WidgetTouchTest, ATouchWhoseEndWasMissedWhilePausedDoesNotBlockTheNextOne) {
+    t::touchBegin(1, 100, 100);
+    button->pause();
+    t::touchEnd(1, 100, 100);
+    button->resume();
+    tapAt(100, 100);
+    EXPECT_EQ(events, (Events{"began", "began", "ended", "click"}));
+}
+
 TEST_F(WidgetTouchTest, ADisabledButtonShowsItsDisabledPicture) {
     button->loadTextures("UI/n.png", "UI/p.png", "UI/d.png");
     EXPECT_EQ(button->getShownTexture().getPath(), "UI/n.png");
