@@ -55,6 +55,8 @@
 // scene
 #include "engine/scene/camera.h"
 #include "engine/scene/component.h"
+#include "engine/scene/draw_command.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
@@ -62,12 +64,15 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame.h"
 #include "engine/scene/sprite_frame_cache.h"
+#include "engine/scene/sprite_mesh.h"
 #include "engine/scene/text_metrics.h"
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
 // render
+#include "engine/render/clipping_node.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/render_texture.h"
 
 // effects
 #include "engine/effects/animate.h"

@@ -8,6 +8,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/clock.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_cache.h"
@@ -72,6 +73,16 @@ void Director::mainLoop(float dt) {
     _scheduler->runTimers(_deltaTime);
     _scheduler->runHandOver();
     AutoreleasePool::getInstance()->drain();
+    if (_captureEnabled) captureFrame();
+}
+
+// The frame clears to opaque black and shows the visible area in design points.
+void Director::captureFrame() {
+    Size frame = _view ? _view->getFrameSize() : Size::ZERO;
+    DrawRecorder recorder(getVisibleSize(), static_cast<int>(frame.width), static_cast<int>(frame.height));
+    recorder.beginWithClear(Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    if (_runningScene) _runningScene->visit();
+    _lastFrameDrawList = recorder.end();
 }
 
 void Director::mainLoop() {
@@ -128,6 +139,8 @@ void Director::resetForTest() {
     if (_view) _view->resetTouchesForTest();
     AutoreleasePool::getInstance()->drain();
     _totalFrames = 0;
+    _captureEnabled = false;
+    _lastFrameDrawList = DrawList();
     _deltaTime = 0.0f;
     _animationStopped = false;
     _ended = false;

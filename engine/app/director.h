@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/base/geometry.h"
+#include "engine/scene/draw_command.h"
 
 namespace engine {
 
@@ -14,7 +15,8 @@ class Scheduler;
 class TextureCache;
 
 // Owns the frame loop and the single scheduler, action manager, event dispatcher and texture cache. A frame
-// runs: scene change, actions, per-node updates, timers, hand-over queue, autorelease drain.
+// runs: scene change, actions, per-node updates, timers, hand-over queue, autorelease drain, and, when
+// capture is on, the frame's draw list.
 class Director {
 public:
     static Director* getInstance();
@@ -61,6 +63,13 @@ public:
     // One frame with dt from the monotonic clock; the first frame after startAnimation gets 0.
     void mainLoop();
 
+    // While on, every frame ends by recording the running scene's draw list (design points, origin
+    // bottom-left).
+    void setCaptureEnabled(bool enabled) { _captureEnabled = enabled; }
+    bool isCaptureEnabled() const { return _captureEnabled; }
+    // The list of the last frame that captured; empty before.
+    const DrawList& getLastFrameDrawList() const { return _lastFrameDrawList; }
+
     void drainAutoreleasePoolForTest();
     // Exits, cleans up and releases the running and pending scenes, empties the managers and caches, drains
     // the pool and starts the frame count again. The view is kept.
@@ -70,6 +79,7 @@ private:
     Director();
     ~Director() = default;
     void applyPendingScene();
+    void captureFrame();
 
     GLView* _view = nullptr;
     Scheduler* _scheduler = nullptr;
@@ -85,6 +95,8 @@ private:
     float _contentScaleFactor = 1.0f;
     float _deltaTime = 0.0f;
     unsigned _totalFrames = 0;
+    bool _captureEnabled = false;
+    DrawList _lastFrameDrawList;
     bool _hasLastTick = false;
     std::chrono::steady_clock::time_point _lastTick;
 };

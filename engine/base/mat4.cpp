@@ -1,5 +1,6 @@
 #include "engine/base/mat4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -159,6 +160,21 @@ Vec3 Mat4::transformPoint(const Vec3& p) const {
 Vec2 Mat4::transformPoint(const Vec2& p) const {
     Vec3 result = transformPoint(Vec3(p.x, p.y, 0.0f));
     return Vec2(result.x, result.y);
+}
+
+Rect Mat4::transformRect(const Rect& rect) const {
+    Vec2 corners[4] = {transformPoint(Vec2(rect.getMinX(), rect.getMinY())),
+                       transformPoint(Vec2(rect.getMaxX(), rect.getMinY())),
+                       transformPoint(Vec2(rect.getMinX(), rect.getMaxY())),
+                       transformPoint(Vec2(rect.getMaxX(), rect.getMaxY()))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 Vec3 Mat4::transformVector(const Vec3& v) const {

@@ -51,6 +51,8 @@ public:
     // A point (w = 1) through the transform.
     Vec3 transformPoint(const Vec3& point) const;
     Vec2 transformPoint(const Vec2& point) const;
+    // The axis-aligned bounds of the rectangle's corners through the transform.
+    Rect transformRect(const Rect& rect) const;
     // A direction (w = 0) through the transform: translation ignored.
     Vec3 transformVector(const Vec3& vector) const;
     Vec3 getTranslation() const { return Vec3(m[12], m[13], m[14]); }

@@ -1,5 +1,6 @@
 #include "engine/scene/label.h"
 
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/text_metrics.h"
 
 namespace engine {
@@ -52,6 +53,21 @@ void Label::enableOutline(const Color4B& color, int size) {
 void Label::disableEffect() {
     _outlineSize = 0;
     updateContentSize();
+}
+
+void Label::draw(DrawRecorder& recorder) {
+    if (_text.empty()) return;
+    static const TextAlignment kAlignments[] = {TextAlignment::LEFT, TextAlignment::CENTER,
+                                                TextAlignment::RIGHT};
+    DrawCommand command = recorder.makeCommand(DrawCommandKind::TEXT, *this);
+    command.text = _text;
+    command.font = _fontName;
+    command.fontSize = _fontSize;
+    command.textColor = _textColor;
+    command.outlineColor = _outlineColor;
+    command.outlineSize = _outlineSize;
+    command.alignment = kAlignments[static_cast<int>(_hAlignment)];
+    recorder.emit(std::move(command));
 }
 
 void Label::updateContentSize() {

@@ -37,6 +37,8 @@ public:
     void setVerticalAlignment(VAlignment alignment) { _vAlignment = alignment; }
     VAlignment getVerticalAlignment() const { return _vAlignment; }
 
+    void draw(DrawRecorder& recorder) override;
+
 private:
     void updateContentSize();
 

@@ -23,6 +23,7 @@ public:
     bool initWithColor(const Color4B& color);
     bool initWithColor(const Color4B& color, float width, float height);
     std::string getDescription() const override { return "LayerColor"; }
+    void draw(DrawRecorder& recorder) override;
 };
 
 }  // namespace engine

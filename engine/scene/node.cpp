@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scene/component.h"
+#include "engine/scene/draw_recorder.h"
 
 namespace engine {
 namespace {
@@ -282,20 +283,7 @@ Mat4 Node::getWorldToNodeTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    Mat4 transform = getNodeToParentTransform();
-    const Size& size = getContentSize();
-    Vec2 corners[4] = {transform.transformPoint(Vec2(0.0f, 0.0f)),
-                       transform.transformPoint(Vec2(size.width, 0.0f)),
-                       transform.transformPoint(Vec2(0.0f, size.height)),
-                       transform.transformPoint(Vec2(size.width, size.height))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToParentTransform().transformRect(Rect(Vec2::ZERO, getContentSize()));
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& world) const {
@@ -550,12 +538,21 @@ void Node::removeComponent(const std::string& name) {
 // ---- drawing
 
 void Node::visit() {
-    if (!isVisible()) return;
+    DrawRecorder* recorder = DrawRecorder::current();
+    if (!recorder || !isVisible()) return;
+    recorder->pushTransform(getNodeToParentTransform());
+    visitContent(*recorder);
+    recorder->popTransform();
+}
+
+void Node::visitContent(DrawRecorder& recorder) {
     Vector<Node*> children = getChildren();
     size_t i = 0;
     for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) children.at(i)->visit();
-    draw();
+    draw(recorder);
     for (; i < children.size(); ++i) children.at(i)->visit();
 }
+
+void Node::draw(DrawRecorder&) {}
 
 }  // namespace engine

@@ -19,6 +19,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class Component;
+class DrawRecorder;
 class EventDispatcher;
 
 // An element of the scene graph: a transform, appearance, children ordered by (z-order, arrival), a life
@@ -181,10 +182,16 @@ public:
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
 
-    // Walks the subtree in draw order (children below zero, the node, the rest), skipping hidden subtrees.
+    // Walks the subtree in draw order (children below zero, the node, the rest), skipping hidden subtrees,
+    // into the current render target (DrawRecorder::current()); nothing happens when nobody records.
     virtual void visit();
-    // Emits this node's own drawing; plain nodes draw nothing.
-    virtual void draw() {}
+    // Emits this node's own drawing at the recorder's current transform; plain nodes draw nothing.
+    virtual void draw(DrawRecorder& recorder);
+
+protected:
+    // The children below zero, the node's own drawing, the other children: called by visit inside the node's
+    // transform (a clipping node wraps it in its clip).
+    virtual void visitContent(DrawRecorder& recorder);
 
 private:
     void insertChild(Node* child, int localZOrder);

@@ -2,6 +2,7 @@
 
 #include "engine/app/director.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/layer.h"
 
 namespace engine {
@@ -63,6 +64,10 @@ bool LayerColor::init() {
 bool LayerColor::initWithColor(const Color4B& color) {
     Size size = Director::getInstance()->getWinSize();
     return initWithColor(color, size.width, size.height);
+}
+
+void LayerColor::draw(DrawRecorder& recorder) {
+    recorder.emit(recorder.makeCommand(DrawCommandKind::COLOR_RECT, *this));
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/app/director.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/sprite_frame.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_2d.h"
@@ -128,6 +129,46 @@ SpriteQuad Sprite::getQuad() const {
     quad.bl = Tex2F(left, bottom);
     quad.br = Tex2F(right, bottom);
     return quad;
+}
+
+Rect Sprite::quadRect() const {
+    const Size& content = getContentSize();
+    Vec2 offset = _spriteFrame ? _spriteFrame->getOffset() : Vec2::ZERO;
+    return Rect((content.width - _textureRect.size.width) / 2.0f + offset.x,
+                (content.height - _textureRect.size.height) / 2.0f + offset.y, _textureRect.size.width,
+                _textureRect.size.height);
+}
+
+SpriteMesh& Sprite::getPolygon() {
+    if (_customPolygon) return _polygon;
+    SpriteQuad quad = getQuad();
+    Rect area = quadRect();
+    float x0 = area.getMinX(), x1 = area.getMaxX(), y0 = area.getMinY(), y1 = area.getMaxY();
+    _polygon.vertices = {{Vec3(x0, y0, 0.0f), Color4B::WHITE, quad.bl},
+                         {Vec3(x1, y0, 0.0f), Color4B::WHITE, quad.br},
+                         {Vec3(x0, y1, 0.0f), Color4B::WHITE, quad.tl},
+                         {Vec3(x1, y1, 0.0f), Color4B::WHITE, quad.tr}};
+    _polygon.indices = {0, 1, 2, 1, 3, 2};
+    return _polygon;
+}
+
+void Sprite::setPolygon(const SpriteMesh& mesh) {
+    _polygon = mesh;
+    _customPolygon = true;
+}
+
+void Sprite::draw(DrawRecorder& recorder) {
+    DrawCommand command =
+        recorder.makeCommand(_customPolygon ? DrawCommandKind::MESH : DrawCommandKind::SPRITE, *this);
+    command.texture = DrawTexture::of(_texture);
+    command.textureRect = _textureRect;
+    command.quadRect = quadRect();
+    command.textureRotated =
+        _spriteFrame && _spriteFrame->isRotated() && _spriteFrame->getRect() == _textureRect;
+    command.flippedX = _flippedX;
+    command.flippedY = _flippedY;
+    if (_customPolygon) command.mesh = _polygon;
+    recorder.emit(std::move(command));
 }
 
 }  // namespace engine

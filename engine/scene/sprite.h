@@ -4,6 +4,7 @@
 
 #include "engine/base/color.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite_mesh.h"
 
 namespace engine {
 
@@ -56,9 +57,19 @@ public:
     // The rectangle over the texture size, corners swapped by the flips.
     SpriteQuad getQuad() const;
 
+    // The drawn mesh: the quad over the content rectangle until setPolygon replaces it (a bending strip).
+    SpriteMesh& getPolygon();
+    void setPolygon(const SpriteMesh& mesh);
+
+    void draw(DrawRecorder& recorder) override;
+
 private:
     void keepSpriteFrame(SpriteFrame* frame);
+    // The texture rectangle's place in the node: centred in the content, moved by a trimmed frame's offset.
+    Rect quadRect() const;
 
+    SpriteMesh _polygon;
+    bool _customPolygon = false;
     Texture2D* _texture = nullptr;
     SpriteFrame* _spriteFrame = nullptr;
     Rect _textureRect;

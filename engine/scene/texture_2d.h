@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 class Image;
+struct RenderedContent;
 
 // A picture as the model knows it: where it comes from and its size in pixels (nothing is uploaded).
 class Texture2D : public Ref {
@@ -30,6 +32,11 @@ public:
     void setAntiAliasTexParameters() { _antiAlias = true; }
     void setAliasTexParameters() { _antiAlias = false; }
     bool isAntiAlias() const { return _antiAlias; }
+    // A render texture's picture: the passes drawn into it (replaced, never changed, on every pass).
+    void setRenderedContent(std::shared_ptr<const RenderedContent> content) {
+        _rendered = std::move(content);
+    }
+    const std::shared_ptr<const RenderedContent>& getRenderedContent() const { return _rendered; }
 
 private:
     Source _source = Source::NONE;
@@ -37,6 +44,7 @@ private:
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     bool _antiAlias = true;
+    std::shared_ptr<const RenderedContent> _rendered;
 };
 
 }  // namespace engine
