@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/sprite_frame_cache.h"
 
 namespace engine::ui {
 
@@ -74,8 +75,11 @@ Node* LayoutNodeInfo::createNode() const {
 }
 
 bool LayoutNodeInfo::loadSpriteSource(Sprite* sprite) const {
-    if (plainSource.image.empty()) return true;
-    return sprite->initWithFile(plainSource.image);
+    if (!plainSource.plist.empty())
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plainSource.plist);
+    if (!plainSource.frame.empty()) return sprite->initWithSpriteFrameName(plainSource.frame);
+    if (!plainSource.image.empty()) return sprite->initWithFile(plainSource.image);
+    return true;
 }
 
 LayoutNodeInfo* LayoutNodeInfo::copy() const {

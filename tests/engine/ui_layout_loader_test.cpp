@@ -145,6 +145,30 @@ TEST_F(LayoutLoaderTest, TheSampleBuildsTypedWidgetsWithTheirProperties) {
     EXPECT_EQ(list->getItem(1)->getPosition(), Vec2(0.0f, 196.0f));
 }
 
+TEST_F(LayoutLoaderTest, ASpriteMayShowAFrameOfAListLoadedFirstAndClonesKeepIt) {
+    ui_test::addPicture("pictures/frames.png", 32, 16);
+    addLayout("pictures/frames.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>f.png</key><dict><key>frame</key><string>{{0,0},{12,14}}</string></dict>
+  </dict>
+  <key>metadata</key><dict><key>textureFileName</key><string>frames.png</string></dict>
+</dict></plist>)");
+    addLayout("UI/frame.csb", R"(<Layout><Node type="Layout" name="Root">
+  <Node type="Sprite" name="Icon" frame="f.png" plist="pictures/frames.plist"/>
+</Node></Layout>)");
+    auto* root = dynamic_cast<ui::Layout*>(ui::LayoutLoader::load("UI/frame.csb"));
+    ASSERT_NE(root, nullptr);
+    auto* icon = find<engine::Sprite>(root, "Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getContentSize(), Size(12.0f, 14.0f));
+    auto* copy = find<engine::Sprite>(root->clone(), "Icon");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, icon);
+    EXPECT_EQ(copy->getContentSize(), Size(12.0f, 14.0f));
+    EXPECT_EQ(copy->getSpriteFrame(), icon->getSpriteFrame());
+}
+
 TEST_F(LayoutLoaderTest, UnknownAttributesAndBadValuesAreSkippedWithALogLine) {
     ASSERT_NE(ui::LayoutLoader::load("sample.csb"), nullptr);
     EXPECT_TRUE(logCapture.contains("sample.csb: Button \"OkBtn\": unknown attribute sparkle ignored"));
