@@ -8,8 +8,10 @@
 
 #include "common/tools.h"
 #include "data/config_row.h"
+#include "data/save_data_center.h"
 #include "engine/app/director.h"
 #include "engine/base/log.h"
+#include "online/net_manager.h"
 #include "ui/localize_manager.h"
 
 DataCenter* DataCenter::s_Instance = nullptr;
@@ -17,18 +19,18 @@ DataCenter* DataCenter::s_Instance = nullptr;
 namespace {
 
 // What the store reads from the rest of the game at the moment of a call.
-// TODO(tables): read these from SaveDataCenter and NetManager once they land.
-const int kEnglish = 0;
 int CurrentLanguage() {
     return LocalizeManager::GetInstance()->GetCurLanguageType();
 }
 int OwnSceneIndex() {
-    return 0;
+    return SaveDataCenter::GetInstance()->GetGlobalData(true, true)->m_nSceneLevel;
 }
-int NumTowerStockOfType(int) {
-    return 0;
+int NumTowerStockOfType(int type) {
+    return SaveDataCenter::GetInstance()->GetNumTowerMaxNumByType(type);
 }
-void SendRemoteLog(const char*) {}
+void SendRemoteLog(const char* text) {
+    NetManager::GetInstance()->Log(text, nullptr);
+}
 
 // The height scenes are lowered to; without a screen there is nothing to lower them to.
 float VisibleHeight() {
@@ -173,7 +175,7 @@ const std::string& DataCenter::GetStringResInfo(const std::string& id) const {
 
 const std::string& DataCenter::GetStringResInfo(const std::string& id, int language) const {
     static const std::string kEmpty;
-    for (int tried : {language, kEnglish}) {
+    for (int tried : {language, LocalizeManager::GetDefualtLanguageType()}) {
         auto texts = m_mapStringRes.find(tried);
         if (texts == m_mapStringRes.end()) continue;
         auto text = texts->second.find(id);

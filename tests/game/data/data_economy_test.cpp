@@ -67,6 +67,18 @@ TEST_F(DataEconomyTest, PerSceneLookupsPickTheSceneList) {
     EXPECT_TRUE(Store().GetAllTechInfo(5).empty());
 }
 
+TEST_F(DataEconomyTest, WithoutSceneIndexTheOwnRecordsSceneIsRead) {
+    OwnRecord().m_nSceneLevel = 1;
+    EXPECT_EQ(Store().GetBoxInfo(0)->coinMaxLevel, 5);
+    EXPECT_EQ(Store().GetBoxMaxLevel(), 0);
+    EXPECT_EQ(Store().GetTechInfoByType(TECH_CLICK_POWER)->index, 0);
+    EXPECT_EQ(Store().GetBoxInfo(1, 0)->coinMaxLevel, 3);  // another world's scene, given
+    OwnRecord().m_nSceneLevel = 2;
+    EXPECT_EQ(Store().GetBoxInfo(0), nullptr);
+    EXPECT_EQ(Store().GetBoxMaxLevel(), -1);
+    EXPECT_TRUE(Store().GetAllTechInfo().empty());
+}
+
 TEST_F(DataEconomyTest, RecordDefaults) {
     EXPECT_EQ(Store().GetBoxInfo(0, 0)->icon, 2);
     const sCollectorInfo* collector = Store().GetCollectorInfo(1, 0);

@@ -80,7 +80,10 @@ TEST_F(DataLoadTest, BrokenStringTableOnlyLeavesThatLanguageEmpty) {
 TEST_F(DataLoadTest, SecondCreateReloadsWithoutDoublingRows) {
     UseShippedContent();
     ASSERT_TRUE(Store().Create());
+    EXPECT_TRUE(NetManager::GetInstance()->GetLoggedForTest().empty());
     ASSERT_TRUE(Store().Create());
+    EXPECT_EQ(NetManager::GetInstance()->GetLoggedForTest(),
+              std::vector<std::string>{"DataCenter Create Repeat"});
     EXPECT_EQ(Store().GetSceneMaxLevel(), 3);
     EXPECT_EQ(Store().GetBoxMaxLevel(0), 4);
     EXPECT_EQ(Store().GetAllTechInfo(0).size(), 7u);

@@ -35,6 +35,13 @@ TEST_F(DataStringsTest, LookupFallsBackToEnglishThenEmpty) {
     }
 }
 
+TEST_F(DataStringsTest, LookupWithoutLanguageTakesTheCurrentOne) {
+    EXPECT_EQ(Store().GetStringResInfo("Hello"), "Hello");  // no language chosen yet
+    LocalizeManager::GetInstance()->ChangeLanguageType(3);
+    EXPECT_EQ(Store().GetStringResInfo("Hello"), "Hola");
+    EXPECT_EQ(Store().GetStringResInfo("OnlyEnglish"), "English");
+}
+
 TEST_F(DataStringsTest, LaterRowOfTheSameIdWins) {
     EXPECT_EQ(Store().GetStringResInfo("Twice", 0), "second");
 }

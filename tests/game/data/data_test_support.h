@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "data/data_center.h"
+#include "data/save_data_center.h"
 #include "engine/platform/file_utils.h"
 #include "engine/testing/engine_fixture.h"
+#include "online/net_manager.h"
+#include "ui/localize_manager.h"
 
 // A fresh configuration store over in-memory table files (no file on disk is found), on a reset engine with
 // the log captured.
@@ -20,7 +23,20 @@ protected:
         engine::FileUtils::getInstance()->setSearchRoots(
             {std::string(IDLE_TEST_FIXTURES_DIR) + "/data/no-such-root"});
         m_pStore = std::make_unique<DataCenter>();
+        SaveDataCenter::GetInstance()->ResetForTest();
+        NetManager::GetInstance()->ClearForTest();
+        LocalizeManager::GetInstance()->ResetForTest();
     }
+
+    void TearDown() override {
+        SaveDataCenter::GetInstance()->ResetForTest();
+        NetManager::GetInstance()->ClearForTest();
+        LocalizeManager::GetInstance()->ResetForTest();
+        EngineFixture::TearDown();
+    }
+
+    // The player's own record, whose scene the per-scene lookups read.
+    static sGlobalData& OwnRecord() { return *SaveDataCenter::GetInstance()->GetGlobalData(false); }
 
     // Makes `path` read as `text`.
     static void SetFile(const std::string& path, const std::string& text) {

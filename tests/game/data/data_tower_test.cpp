@@ -153,6 +153,17 @@ TEST_F(DataTowerTest, ChainWalks) {
     EXPECT_EQ(Store().GetTowerSellAccMoney(902, 1), 5);
 }
 
+TEST_F(DataTowerTest, StockedTypeIsPaidBackWithoutItsFirstLevel) {
+    sGlobalData& record = OwnRecord();
+    record.m_arrNumTowerType[0] = 1;
+    record.m_arrNumTowerNum[0] = 3;
+    EXPECT_EQ(Store().GetTowerSellAccMoney(103, 1), 60);
+    EXPECT_EQ(Store().GetTowerSellAccMoney(101, 1), 0);
+    record.m_arrNumTowerType[1] = 9;  // a type without a first level subtracts nothing
+    record.m_arrNumTowerNum[1] = 3;
+    EXPECT_EQ(Store().GetTowerSellAccMoney(902, 1), 5);
+}
+
 TEST_F(DataTowerTest, ChainThatLoopsEndsWithinTheTable) {
     EXPECT_NE(Store().GetTowerTypeMaxLevelTowerID(8), 0);
     EXPECT_EQ(Store().GetTowerSellAccMoney(802, 1), 3);
