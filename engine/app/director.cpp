@@ -86,8 +86,8 @@ void Director::captureFrame() {
 }
 
 void Director::mainLoop() {
-    auto now = std::chrono::steady_clock::now();
-    float dt = _hasLastTick ? std::chrono::duration<float>(now - _lastTick).count() : 0.0f;
+    double now = Clock::monotonicSeconds();
+    float dt = _hasLastTick ? static_cast<float>(now - _lastTick) : 0.0f;
     _lastTick = now;
     _hasLastTick = true;
     mainLoop(dt);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "engine/base/geometry.h"
 #include "engine/scene/draw_command.h"
 
@@ -60,7 +58,7 @@ public:
 
     // One frame with the given dt.
     void mainLoop(float dt);
-    // One frame with dt from the monotonic clock; the first frame after startAnimation gets 0.
+    // One frame with dt from the monotonic clock (Clock); the first frame after startAnimation gets 0.
     void mainLoop();
 
     // While on, every frame ends by recording the running scene's draw list (design points, origin
@@ -98,7 +96,7 @@ private:
     bool _captureEnabled = false;
     DrawList _lastFrameDrawList;
     bool _hasLastTick = false;
-    std::chrono::steady_clock::time_point _lastTick;
+    double _lastTick = 0.0;
 };
 
 }  // namespace engine

@@ -161,3 +161,26 @@ TEST_F(DirectorTest, TheApplicationAsksForAttributesThenFinishesLaunching) {
     }
     EXPECT_EQ(Application::getInstance(), nullptr);
 }
+
+TEST_F(DirectorTest, WorkStartedDuringTheSceneChangeWaitsForTheNextFrame) {
+    struct EnteringScene : Scene {
+        static EnteringScene* create(Log* log) {
+            auto* scene = engine::create<EnteringScene>();
+            scene->log = log;
+            return scene;
+        }
+        void onEnter() override {
+            Scene::onEnter();
+            runAction(CallFunc::create([this] { log->push_back("action"); }));
+            scheduleUpdate();
+            scheduleOnce([this](float) { log->push_back("timer"); }, 0.0f, "once");
+        }
+        void update(float) override { log->push_back("update"); }
+        Log* log = nullptr;
+    };
+    director()->runWithScene(EnteringScene::create(&log));
+    step(1);
+    EXPECT_TRUE(log.empty());
+    step(1);
+    EXPECT_EQ(log, (Log{"action", "update", "timer"}));
+}

@@ -253,6 +253,19 @@ TEST_F(SceneTest, SpritesTakeTheirSizeFromThePictureHeaderAndMissingPicturesGive
     EXPECT_FLOAT_EQ(quad.tr.u, 0.5f);
     EXPECT_FLOAT_EQ(quad.tl.v, 1.0f) << "flipped: the top shows the bottom row";
     EXPECT_FLOAT_EQ(quad.bl.v, 0.5f);
+    SpriteMesh& mesh = sprite->getPolygon();
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(mesh.indices.size(), 6u);
+    EXPECT_EQ(mesh.vertices[3].position, Vec3(4, 930, 0));
+    EXPECT_EQ(mesh.vertices[0].texCoord, quad.bl);
+    SpriteMesh strip;
+    strip.vertices.resize(6);
+    strip.indices = {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4};
+    sprite->setPolygon(strip);
+    sprite->getPolygon().vertices[5].position = Vec3(1, 2, 0);  // a bend rewrites positions in place
+    sprite->setTextureRect(Rect(0, 0, 8, 1860));
+    EXPECT_EQ(sprite->getPolygon().vertices.size(), 6u) << "a mesh that was set stays";
+    EXPECT_EQ(sprite->getPolygon().vertices[5].position, Vec3(1, 2, 0));
 }
 
 TEST_F(SceneTest, LayersFillTheWindowAndComponentsAreFoundByName) {
