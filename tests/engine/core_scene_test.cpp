@@ -257,7 +257,7 @@ TEST_F(SceneTest, SpritesTakeTheirSizeFromThePictureHeaderAndMissingPicturesGive
     ASSERT_EQ(mesh.vertices.size(), 4u);
     EXPECT_EQ(mesh.indices.size(), 6u);
     EXPECT_EQ(mesh.vertices[3].position, Vec3(4, 930, 0));
-    EXPECT_EQ(mesh.vertices[0].texCoord, quad.bl);
+    EXPECT_EQ(mesh.vertices[0].texCoords, quad.bl);
     SpriteMesh strip;
     strip.vertices.resize(6);
     strip.indices = {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4};
