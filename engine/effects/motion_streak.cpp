@@ -4,6 +4,7 @@
 
 #include "engine/app/director.h"
 #include "engine/base/log.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
@@ -26,7 +27,7 @@ bool MotionStreak::init(float fade, float minSeg, float stroke, const Color3B& c
     _fade = fade;
     _minSeg = minSeg;
     _stroke = stroke;
-    _streakColor = color;
+    setColor(color);
     return true;
 }
 
@@ -44,6 +45,15 @@ void MotionStreak::update(float dt) {
     while (!_points.empty() && _points.front().age > _fade) _points.pop_front();
     const Vec2& head = getPosition();
     if (_points.empty() || _points.back().position.distance(head) >= _minSeg) _points.push_back({head, 0});
+}
+
+void MotionStreak::draw(DrawRecorder& recorder) {
+    DrawCommand command = recorder.makeCommand(DrawCommandKind::STREAK, *this);
+    command.texture = DrawTexture::of(_texture);
+    command.pointSize = _stroke;
+    Mat4 parentToNode = getNodeToParentTransform().getInversed();
+    for (const Point& point : _points) command.points.push_back(parentToNode.transformPoint(point.position));
+    recorder.emit(std::move(command));
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class Texture2D;
 
 // A fading trail behind a moving head: the node's position is the head; while running, each update
 // appends a point when the head moved at least minSeg since the last point and drops points older than
-// fade seconds. Points are in the streak's parent space, as the position is.
+// fade seconds. Points are in the streak's parent space, as the position is; the colour is the node's.
 class MotionStreak : public Node {
 public:
     struct Point {
@@ -29,6 +29,8 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    // The trail, oldest point first, in the streak's own space, as wide as the stroke.
+    void draw(DrawRecorder& recorder) override;
 
     // Clears the trail.
     void reset() { _points.clear(); }
@@ -40,14 +42,12 @@ public:
     float getFade() const { return _fade; }
     float getMinSeg() const { return _minSeg; }
     float getStroke() const { return _stroke; }
-    const Color3B& getStreakColor() const { return _streakColor; }
     Texture2D* getTexture() const { return _texture; }
 
 private:
     float _fade = 0;
     float _minSeg = 0;
     float _stroke = 0;
-    Color3B _streakColor;
     Texture2D* _texture = nullptr;
     bool _fastMode = false;
     std::deque<Point> _points;  // oldest first

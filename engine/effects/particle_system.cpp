@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/draw_recorder.h"
+
 namespace engine {
 
 void ParticleSystem::configure(const ValueMap& config, const std::string& texturePath) {
@@ -49,6 +51,28 @@ int ParticleSystem::getParticleCount() const {
     // A particle emitted at e is alive while e < t <= e + life.
     long alive = emittedBefore(_elapsed) - emittedBefore(_elapsed - _life);
     return static_cast<int>(std::min<long>(alive, _totalParticles));
+}
+
+void ParticleSystem::draw(DrawRecorder& recorder) {
+    auto number = [this](const char* key) {
+        auto it = _config.find(key);
+        return it == _config.end() ? 0.0f : it->second.asFloat();
+    };
+    const float speed = number("speed");
+    const float radians = number("angle") * 3.14159265f / 180;
+    const Vec2 velocity(std::cos(radians) * speed, std::sin(radians) * speed);
+    const Vec2 gravity(number("gravityx"), number("gravityy"));
+
+    DrawCommand command = recorder.makeCommand(DrawCommandKind::PARTICLES, *this);
+    command.texture.source = Texture2D::Source::FILE;
+    command.texture.name = _texturePath;
+    command.pointSize = number("startParticleSize");
+    const long newest = emittedBefore(_elapsed);
+    for (long k = newest - getParticleCount(); k < newest; ++k) {
+        float age = _elapsed - k / _emissionRate;
+        command.points.push_back(_sourcePosition + velocity * age + gravity * (0.5f * age * age));
+    }
+    recorder.emit(std::move(command));
 }
 
 void ParticleSystem::resetSystem() {

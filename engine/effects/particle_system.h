@@ -19,6 +19,9 @@ public:
     std::string getDescription() const override { return "ParticleSystem"; }
     void onEnter() override;
     void update(float dt) override;
+    // One point per live particle: from the source position at the configured speed and angle, pulled by
+    // the configured gravity (a variance-free flight, in the system's own space).
+    void draw(DrawRecorder& recorder) override;
 
     void setPositionType(PositionType type) { _positionType = type; }
     PositionType getPositionType() const { return _positionType; }

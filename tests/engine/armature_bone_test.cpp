@@ -1,5 +1,6 @@
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data_manager.h"
+#include "engine/scene/draw_command.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "scene_test_support.h"
@@ -48,6 +49,20 @@ TEST_F(ArmatureBoneTest, BonePositionsFollowTheParentChainAndTheMovement) {
     armature->setPosition(Vec2(100, 50));
     expectNear(pos1->convertToWorldSpace(Vec2::ZERO), Vec2(160, 170));
     expectNear(pos1->convertToWorldSpace(Vec2(1, 0)) - pos1->convertToWorldSpace(Vec2::ZERO), Vec2(0, 1));
+
+    // Displays are drawn at their bones in bone z order: the arm (z -1), turned to point up, before the body.
+    Director::getInstance()->setCaptureEnabled(true);
+    step(1);
+    const std::vector<DrawCommand>& drawn = Director::getInstance()->getLastFrameDrawList().commands;
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].node, armature->getBone("arm")->getDisplay(0));
+    Rect arm = drawn[0].getBounds();
+    expectNear(Vec2(arm.getMidX(), arm.getMidY()), Vec2(160, 150));
+    EXPECT_NEAR(arm.size.width, 40, 1e-3);
+    EXPECT_NEAR(arm.size.height, 10, 1e-3);
+    EXPECT_EQ(drawn[1].node, armature->getBone("body")->getDisplay(0));
+    Rect body = drawn[1].getBounds();
+    expectNear(Vec2(body.getMidX(), body.getMidY()), Vec2(160, 50));
 
     // At frame 10 of "attack" body is 6 lower and squashed to 0.9 in y, which carries down the chain.
     ArmatureAnimation* animation = armature->getAnimation();

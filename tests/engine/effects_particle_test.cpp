@@ -1,4 +1,5 @@
 #include "engine/effects/particle_system_quad.h"
+#include "engine/scene/draw_command.h"
 #include "scene_test_support.h"
 
 using namespace engine;
@@ -33,6 +34,24 @@ TEST_F(EffectsParticleTest, AFiniteSystemIsAnExactFunctionOfTime) {
         EXPECT_EQ(burst->isActive(), row.active);
         EXPECT_EQ(burst->getParticleCount(), row.count);
     }
+}
+
+TEST_F(EffectsParticleTest, LiveParticlesAreDrawnAlongTheirFlight) {
+    ParticleSystemQuad* burst = ParticleSystemQuad::create("effects/burst.plist");
+    ASSERT_NE(burst, nullptr);
+    scene->addChild(burst);
+    Director::getInstance()->setCaptureEnabled(true);
+    step(8);  // 0.125 s: particles 0..4, emitted every 0.025 s straight up at 100, falling back at 50
+    const DrawList& list = Director::getInstance()->getLastFrameDrawList();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const DrawCommand& drawn = list.commands[0];
+    EXPECT_EQ(drawn.kind, DrawCommandKind::PARTICLES);
+    EXPECT_EQ(drawn.texture.name, "effects/spark.png");
+    EXPECT_FLOAT_EQ(drawn.pointSize, 6);
+    ASSERT_EQ(drawn.points.size(), 5u);
+    EXPECT_NEAR(drawn.points.front().y, 100 * 0.125f - 25 * 0.125f * 0.125f, 1e-4);  // the oldest
+    EXPECT_NEAR(drawn.points.back().y, 100 * 0.025f - 25 * 0.025f * 0.025f, 1e-4);
+    EXPECT_NEAR(drawn.points.back().x, 0, 1e-4);
 }
 
 TEST_F(EffectsParticleTest, StopLetsParticlesRunOutAndResetStartsAgain) {

@@ -1,4 +1,5 @@
 #include "engine/effects/motion_streak.h"
+#include "engine/scene/draw_command.h"
 #include "scene_test_support.h"
 
 using namespace engine;
@@ -22,7 +23,18 @@ TEST_F(EffectsStreakTest, TheTrailGrowsWithTheHeadAndFades) {
     ASSERT_EQ(streak->getPointCount(), 2u);
     EXPECT_EQ(streak->getPoints().back().position, Vec2(12, 0));
 
-    step(33);  // both points are older than 0.5 s; the resting head lays a fresh one
+    // Drawn in the streak's own space, whose origin is the head.
+    Director::getInstance()->setCaptureEnabled(true);
+    step(1);
+    const DrawList& list = Director::getInstance()->getLastFrameDrawList();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].kind, DrawCommandKind::STREAK);
+    EXPECT_EQ(list.commands[0].points, (std::vector<Vec2>{Vec2(-12, 0), Vec2(0, 0)}));
+    EXPECT_EQ(list.commands[0].color, Color3B::RED);
+    EXPECT_FLOAT_EQ(list.commands[0].pointSize, 4);
+    EXPECT_EQ(list.commands[0].texture.name, "effects/spark.png");
+
+    step(32);  // both points are older than 0.5 s; the resting head lays a fresh one
     ASSERT_EQ(streak->getPointCount(), 1u);
     EXPECT_EQ(streak->getPoints().front().position, Vec2(12, 0));
     streak->reset();
