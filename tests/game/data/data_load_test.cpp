@@ -1,5 +1,6 @@
 // Loading the whole store: the fixed order, what each failing table logs, and loading twice.
 
+#include "common/tools.h"
 #include "data_test_support.h"
 
 namespace {
@@ -59,6 +60,13 @@ TEST_F(DataLoadTest, MissingTableFailsLikeABrokenOne) {
     SetFile("Config/SceneConfig.xml", "<root/>");
     EXPECT_FALSE(Store().Create());
     EXPECT_EQ(LogLines(), std::vector<std::string>{"load box config fail"});
+}
+
+TEST_F(DataLoadTest, PackedTableReadsLikeAPlainOne) {
+    SetFile("Config/SceneConfig.xml", EncodeEncFileData("<root><s src=\"Packed\"/></root>"));
+    ASSERT_TRUE(Store().LoadSceneConfig(false));
+    ASSERT_NE(Store().GetSceneInfo(0), nullptr);
+    EXPECT_EQ(Store().GetSceneInfo(0)->src, "Packed");
 }
 
 TEST_F(DataLoadTest, TablesAfterTheBrokenOneAreNotLoaded) {
