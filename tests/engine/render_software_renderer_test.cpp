@@ -1,0 +1,282 @@
+// The software renderer: blending, transforms, text, clips and render textures, and a small fixed scene
+// against its reference picture.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/director.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/image.h"
+#include "engine/render/clipping_node.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/software_renderer.h"
+#include "engine/scene/label.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/testing/engine_fixture.h"
+
+using namespace engine;
+using engine::testing::step;
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class SoftwareRendererTest : public engine::testing::EngineFixture {
+protected:
+    engine::testing::EngineTestOptions options() const override {
+        engine::testing::EngineTestOptions screen;
+        screen.frameSize = Size(128.0f, 128.0f);
+        screen.designSize = Size(64.0f, 64.0f);  // two pixels per point
+        return screen;
+    }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        addQuadrants("quadrants.png");
+        addDisc("disc.png");
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->setCaptureEnabled(true);
+        step(1);
+    }
+
+    static void addPicture(const std::string& path, int width, int height,
+                           const std::vector<unsigned char>& rgba) {
+        std::vector<unsigned char> png = encodePng(width, height, rgba.data());
+        Data data;
+        data.copy(png.data(), png.size());
+        FileUtils::getInstance()->addMemoryFile(path, data);
+    }
+
+    // 8 x 8: top-left red, top-right green, bottom-left blue, bottom-right white, all opaque.
+    static void addQuadrants(const std::string& path) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                bool right = x >= 4, bottom = y >= 4;
+                unsigned char r = (!right && !bottom) || (right && bottom) ? 255 : 0;
+                unsigned char g = (right && !bottom) || (right && bottom) ? 255 : 0;
+                unsigned char b = bottom ? 255 : 0;
+                rgba.insert(rgba.end(), {r, g, b, 255});
+            }
+        }
+        addPicture(path, 8, 8, rgba);
+    }
+
+    // 16 x 16: an opaque white disc on transparent.
+    static void addDisc(const std::string& path) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                float dx = x + 0.5f - 8.0f, dy = y + 0.5f - 8.0f;
+                unsigned char a = dx * dx + dy * dy <= 49.0f ? 255 : 0;
+                rgba.insert(rgba.end(), {255, 255, 255, a});
+            }
+        }
+        addPicture(path, 16, 16, rgba);
+    }
+
+    std::vector<unsigned char> renderFrame() {
+        step(1);
+        return renderer.render(Director::getInstance()->getLastFrameDrawList());
+    }
+
+    // Pixel (x, y) of a 128 x 128 frame, y from the top.
+    static Pixel at(const std::vector<unsigned char>& frame, int x, int y) {
+        const unsigned char* p = &frame[(static_cast<size_t>(y) * 128 + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    static void expectNear(const Pixel& pixel, const Pixel& expected, int tolerance = 2) {
+        EXPECT_NEAR(pixel.r, expected.r, tolerance);
+        EXPECT_NEAR(pixel.g, expected.g, tolerance);
+        EXPECT_NEAR(pixel.b, expected.b, tolerance);
+        EXPECT_NEAR(pixel.a, expected.a, tolerance);
+    }
+
+    Scene* scene = nullptr;
+    SoftwareRenderer renderer;
+};
+
+// The scene the reference picture shows: a backdrop, a plain and a rotated, skewed, mirrored sprite, text
+// with an outline, a darkening with an inverted hole, and a render texture shown by a sprite.
+void buildFixedScene(Scene* scene) {
+    scene->addChild(LayerColor::create(Color4B(30, 40, 90, 255), 64.0f, 64.0f));
+
+    Sprite* plain = Sprite::create("quadrants.png");
+    plain->setPosition(8.0f, 56.0f);
+    scene->addChild(plain);
+
+    Sprite* turned = Sprite::create("quadrants.png");
+    turned->setPosition(24.0f, 52.0f);
+    turned->setRotation(30.0f);
+    turned->setScale(-1.5f, 1.5f);
+    turned->setSkewX(10.0f);
+    turned->setOpacity(200);
+    scene->addChild(turned);
+
+    Label* text = Label::createWithTTF("Hi!", "", 12.0f);
+    text->setTextColor(Color4B(255, 220, 0, 255));
+    text->enableOutline(Color4B(0, 0, 0, 255), 1);
+    text->setPosition(48.0f, 52.0f);
+    scene->addChild(text);
+
+    // Darkening everywhere but a round hole around (20, 20).
+    Sprite* hole = Sprite::create("disc.png");
+    hole->setPosition(20.0f, 20.0f);
+    ClippingNode* mask = ClippingNode::create(hole);
+    mask->setInverted(true);
+    mask->setAlphaThreshold(0.0f);
+    LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 255), 40.0f, 40.0f);
+    dark->setOpacity(150);
+    mask->addChild(dark);
+    Sprite* underHole = Sprite::create("quadrants.png");
+    underHole->setPosition(20.0f, 20.0f);
+    underHole->setScale(2.0f);
+    scene->addChild(underHole);
+    scene->addChild(mask);
+
+    // A render texture of a tinted sprite, shown upright by a flipped sprite.
+    RenderTexture* target = RenderTexture::create(16, 16);
+    target->retain();
+    Sprite* content = Sprite::create("quadrants.png");
+    content->setPosition(8.0f, 8.0f);
+    content->setScale(2.0f);
+    content->setColor(Color3B(255, 128, 128));
+    target->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    content->visit();
+    target->end();
+    Sprite* shown = Sprite::createWithTexture(target->getTexture());
+    shown->setFlippedY(true);
+    shown->setPosition(50.0f, 20.0f);
+    scene->addChild(shown);
+    target->release();
+}
+
+}  // namespace
+
+TEST_F(SoftwareRendererTest, SpritesKeepOrientationThroughFlipsAndAlphaBlendsOver) {
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 64.0f, 64.0f));
+    Sprite* upright = Sprite::create("quadrants.png");
+    upright->setAnchorPoint(Vec2::ZERO);
+    upright->setPosition(0.0f, 56.0f);  // the top-left 16 x 16 pixels
+    scene->addChild(upright);
+    Sprite* mirrored = Sprite::create("quadrants.png");
+    mirrored->setAnchorPoint(Vec2::ZERO);
+    mirrored->setPosition(16.0f, 56.0f);
+    mirrored->setFlippedX(true);
+    scene->addChild(mirrored);
+    LayerColor* glass = LayerColor::create(Color4B(255, 0, 0, 255), 8.0f, 8.0f);
+    glass->setOpacity(128);
+    scene->addChild(glass);  // bottom-left 16 x 16 pixels, half red over blue
+
+    std::vector<unsigned char> frame = renderFrame();
+    expectNear(at(frame, 3, 3), {255, 0, 0, 255});   // red top-left
+    expectNear(at(frame, 12, 3), {0, 255, 0, 255});  // green top-right
+    expectNear(at(frame, 3, 12), {0, 0, 255, 255});  // blue bottom-left
+    expectNear(at(frame, 12, 12), {255, 255, 255, 255});
+    expectNear(at(frame, 35, 3), {0, 255, 0, 255});  // mirrored: green on the left
+    expectNear(at(frame, 44, 3), {255, 0, 0, 255});
+    expectNear(at(frame, 4, 124), {128, 0, 127, 255});  // 0.5 red over blue
+    expectNear(at(frame, 60, 60), {0, 0, 255, 255});
+}
+
+TEST_F(SoftwareRendererTest, MissingPicturesAndHiddenNodesDrawNothing) {
+    Sprite* sprite = Sprite::create("quadrants.png");
+    sprite->setPosition(32.0f, 32.0f);
+    scene->addChild(sprite);
+    sprite->setVisible(false);
+    step(1);
+    DrawList list = Director::getInstance()->getLastFrameDrawList();
+    DrawCommand ghost;
+    ghost.kind = DrawCommandKind::SPRITE;
+    ghost.texture.source = Texture2D::Source::FILE;
+    ghost.texture.name = "nowhere.png";
+    ghost.contentSize = Size(64.0f, 64.0f);
+    ghost.quadRect = Rect(0.0f, 0.0f, 64.0f, 64.0f);
+    ghost.textureRect = Rect(0.0f, 0.0f, 8.0f, 8.0f);
+    list.commands.push_back(ghost);
+    std::vector<unsigned char> frame = renderer.render(list);
+    for (int y = 0; y < 128; y += 7) {
+        for (int x = 0; x < 128; x += 7) expectNear(at(frame, x, y), {0, 0, 0, 255}, 0);
+    }
+}
+
+TEST_F(SoftwareRendererTest, TextIsDrawnInItsColourWithItsOutline) {
+    Label* text = Label::createWithTTF("IIII", "", 20.0f);
+    text->setTextColor(Color4B(255, 255, 0, 255));
+    text->enableOutline(Color4B(255, 0, 0, 255), 2);
+    text->setPosition(32.0f, 32.0f);
+    scene->addChild(text);
+    std::vector<unsigned char> frame = renderFrame();
+    int yellow = 0, red = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            Pixel p = at(frame, x, y);
+            if (p.r > 200 && p.g > 200 && p.b < 50) ++yellow;
+            if (p.r > 200 && p.g < 50 && p.b < 50) ++red;
+        }
+    }
+    EXPECT_GT(yellow, 40);
+    EXPECT_GT(red, 40);
+}
+
+TEST_F(SoftwareRendererTest, RenderTexturePicturesAreStoredBottomUp) {
+    RenderTexture* target = RenderTexture::create(16, 16);
+    scene->addChild(target);  // its own sprite is flipped, so it shows the picture upright
+    target->setPosition(0.0f, 48.0f);
+    Sprite* content = Sprite::create("quadrants.png");
+    content->setAnchorPoint(Vec2::ZERO);
+    content->setScale(2.0f);
+    target->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    content->visit();
+    target->end();
+    Sprite* raw = Sprite::createWithTexture(target->getTexture());  // not flipped: upside down
+    raw->setAnchorPoint(Vec2::ZERO);
+    raw->setPosition(32.0f, 48.0f);
+    scene->addChild(raw);
+    std::vector<unsigned char> frame = renderFrame();
+    // The content is 16 x 16 points in a 16-pixel texture (one pixel per point), drawn at two pixels per
+    // point.
+    expectNear(at(frame, 4, 4), {255, 0, 0, 255});
+    expectNear(at(frame, 4, 28), {0, 0, 255, 255});
+    expectNear(at(frame, 68, 4), {0, 0, 255, 255});
+    expectNear(at(frame, 68, 28), {255, 0, 0, 255});
+}
+
+TEST_F(SoftwareRendererTest, FixedSceneMatchesItsReferencePicture) {
+    buildFixedScene(scene);
+    std::vector<unsigned char> frame = renderFrame();
+    // The hole shows the sprite under it untouched; outside it the darkening covers it.
+    expectNear(at(frame, 36, 84), {255, 0, 0, 255});
+    expectNear(at(frame, 4, 124), {12, 16, 37, 255}, 3);
+
+    std::string reference = std::string(IDLE_TEST_FIXTURES_DIR) + "/render/fixed_scene.png";
+    if (std::getenv("IDLE_UPDATE_RENDER_REFERENCE")) {
+        ASSERT_TRUE(writePng(reference, 128, 128, frame.data()));
+        GTEST_SKIP() << "reference written to " << reference;
+    }
+    Image* expected = Image::create();
+    ASSERT_TRUE(expected->initWithImageFile(reference));
+    ASSERT_EQ(expected->getWidth(), 128);
+    ASSERT_EQ(expected->getHeight(), 128);
+    // Glyph edges may move a little between FreeType builds: a few pixels may differ more than the tolerance.
+    int differing = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::abs(int(frame[i + c]) - int(expected->getData()[i + c])) > 6) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_LE(differing, 40) << "write the frame with IDLE_UPDATE_RENDER_REFERENCE=1 to inspect it";
+}
