@@ -75,9 +75,8 @@ protected:
     void copyClonedChildren(const Widget* model) override;
     void onSizeChanged() override;
 
-    // Inner positions at the top and bottom (vertical) or left and right (horizontal) ends.
+    // The inner positions that show the top (y) and the right end (x); the bottom and left ends are at 0.
     float getTopInnerY() const;
-    float getLeftInnerX() const { return 0.0f; }
     float getRightInnerX() const;
     // Applies the size of the inner container keeping its top's distance from the view's top.
     void resizeInnerContainer(const Size& size);

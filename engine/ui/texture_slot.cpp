@@ -28,10 +28,6 @@ bool TextureSlot::load(const std::string& path) {
     return _texture != nullptr;
 }
 
-void TextureSlot::clear() {
-    load("");
-}
-
 Size TextureSlot::getSize() const {
     return _texture ? _texture->getContentSize() : Size::ZERO;
 }

@@ -21,7 +21,6 @@ public:
 
     // Records the path and loads it as a local file; true when a texture was loaded. An empty path clears.
     bool load(const std::string& path);
-    void clear();
 
     const std::string& getPath() const { return _path; }
     Texture2D* getTexture() const { return _texture; }
