@@ -1,5 +1,8 @@
 #include "engine/ui/button.h"
 
+#include "engine/scene/draw_recorder.h"
+#include "engine/scene/text_metrics.h"
+
 namespace engine::ui {
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
@@ -56,6 +59,20 @@ bool Button::getAdaptedSize(Size* size) const {
     if (_scale9 || !_normal.isLoaded()) return false;
     *size = _normal.getSize();
     return true;
+}
+
+void Button::draw(DrawRecorder& recorder) {
+    emitPicture(recorder, getShownTexture(), getContentRect());
+    if (_titleText.empty()) return;
+    // The title sits at the middle of the button.
+    Size title = TextMetrics::measure(_titleText, _titleFontName, _titleFontSize);
+    const Size& size = getContentSize();
+    Rect area((size.width - title.width) * 0.5f, (size.height - title.height) * 0.5f, title.width,
+              title.height);
+    DrawCommand command = makeTextCommand(recorder, _titleText, _titleFontName, _titleFontSize, area);
+    command.textColor = Color4B(_titleColor);
+    command.alignment = TextAlignment::CENTER;
+    recorder.emit(std::move(command));
 }
 
 Widget* Button::createCloneInstance() const {

@@ -17,6 +17,7 @@ public:
     bool init() override;
     bool init(const std::string& normal, const std::string& pressed, const std::string& disabled);
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void loadTextureNormal(const std::string& path);
     void loadTexturePressed(const std::string& path);

@@ -1,5 +1,7 @@
 #include "engine/ui/check_box.h"
 
+#include "engine/scene/draw_recorder.h"
+
 namespace engine::ui {
 
 CheckBox* CheckBox::create() {
@@ -19,6 +21,14 @@ std::string CheckBox::getDescription() const {
 void CheckBox::loadTextureBackGround(const std::string& path) {
     _backGround.load(path);
     updateContentSize();
+}
+
+void CheckBox::draw(DrawRecorder& recorder) {
+    bool disabledLook = !isBright() && _backGroundDisabled.isLoaded();
+    emitPicture(recorder, disabledLook ? _backGroundDisabled : _backGround, getContentRect());
+    if (!_selected) return;
+    emitPicture(recorder, _backGroundSelected, getContentRect());
+    emitPicture(recorder, _frontCross, getContentRect());
 }
 
 bool CheckBox::getAdaptedSize(Size* size) const {

@@ -14,6 +14,7 @@ public:
     static CheckBox* create();
     bool init() override;
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void loadTextureBackGround(const std::string& path);
     void loadTextureBackGroundSelected(const std::string& path) { _backGroundSelected.load(path); }

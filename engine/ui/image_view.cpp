@@ -1,5 +1,7 @@
 #include "engine/ui/image_view.h"
 
+#include "engine/scene/draw_recorder.h"
+
 namespace engine::ui {
 
 ImageView* ImageView::create(const std::string& path) {
@@ -34,6 +36,10 @@ bool ImageView::getAdaptedSize(Size* size) const {
     if (_scale9 || !_texture.isLoaded()) return false;
     *size = _texture.getSize();
     return true;
+}
+
+void ImageView::draw(DrawRecorder& recorder) {
+    emitPicture(recorder, _texture, getContentRect());
 }
 
 Widget* ImageView::createCloneInstance() const {

@@ -15,6 +15,7 @@ public:
     bool init() override;
     bool init(const std::string& path);
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void loadTexture(const std::string& path);
     const TextureSlot& getTexture() const { return _texture; }

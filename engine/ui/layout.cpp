@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/draw_recorder.h"
+
 namespace engine::ui {
 
 Layout* Layout::create() {
@@ -39,6 +41,26 @@ Rect Layout::getClippingRect() const {
         high = Vec2(std::max(high.x, corner.x), std::max(high.y, corner.y));
     }
     return Rect(low, Size(high.x - low.x, high.y - low.y));
+}
+
+void Layout::draw(DrawRecorder& recorder) {
+    if (_hasBackGroundColor) {
+        DrawCommand command = recorder.makeCommand(DrawCommandKind::COLOR_RECT, *this);
+        command.color = _backGroundColor;
+        command.opacity = static_cast<uint8_t>(command.opacity * _backGroundColorOpacity / 255);
+        recorder.emit(std::move(command));
+    }
+    emitPicture(recorder, _backGroundImage, getContentRect());
+}
+
+void Layout::visitContent(DrawRecorder& recorder) {
+    if (!_clippingEnabled) {
+        Widget::visitContent(recorder);
+        return;
+    }
+    recorder.pushRectClip(this, getContentRect());
+    Widget::visitContent(recorder);
+    recorder.popClip();
 }
 
 Widget* Layout::createCloneInstance() const {

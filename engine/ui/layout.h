@@ -16,6 +16,7 @@ public:
     static Layout* create();
     bool init() override;
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void setBackGroundImage(const std::string& path);
     const TextureSlot& getBackGroundImage() const { return _backGroundImage; }
@@ -31,6 +32,8 @@ public:
     Rect getClippingRect() const;
 
 protected:
+    // Clipping layouts record their rectangle as a clip around their content.
+    void visitContent(DrawRecorder& recorder) override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
 

@@ -1,9 +1,8 @@
 #include "engine/ui/layout_loader.h"
 
 #include <memory>
-#include <unordered_map>
-
 #include <tinyxml2.h>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"

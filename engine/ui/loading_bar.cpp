@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/draw_recorder.h"
+
 namespace engine::ui {
 
 LoadingBar* LoadingBar::create(const std::string& path, float percent) {
@@ -37,6 +39,15 @@ bool LoadingBar::getAdaptedSize(Size* size) const {
     if (!_texture.isLoaded()) return false;
     *size = _texture.getSize();
     return true;
+}
+
+void LoadingBar::draw(DrawRecorder& recorder) {
+    float filled = _percent / 100.0f;
+    if (filled <= 0.0f) return;
+    const Size& size = getContentSize();
+    float start = _direction == Direction::LEFT ? 0.0f : 1.0f - filled;
+    emitPicture(recorder, _texture, Rect(start * size.width, 0.0f, filled * size.width, size.height),
+                Rect(start, 0.0f, filled, 1.0f));
 }
 
 Widget* LoadingBar::createCloneInstance() const {

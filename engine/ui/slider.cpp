@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/draw_recorder.h"
+
 namespace engine::ui {
 
 Slider* Slider::create() {
@@ -49,6 +51,23 @@ bool Slider::getAdaptedSize(Size* size) const {
     if (!_bar.isLoaded()) return false;
     *size = _bar.getSize();
     return true;
+}
+
+void Slider::draw(DrawRecorder& recorder) {
+    const Size& size = getContentSize();
+    float filled = static_cast<float>(_percent) / 100.0f;
+    emitPicture(recorder, _bar, getContentRect());
+    if (filled > 0.0f) {
+        emitPicture(recorder, _progressBar, Rect(0.0f, 0.0f, filled * size.width, size.height),
+                    Rect(0.0f, 0.0f, filled, 1.0f));
+    }
+    const TextureSlot* ball = &_ballNormal;
+    if (!isBright() && _ballDisabled.isLoaded()) ball = &_ballDisabled;
+    if (isBright() && isHighlighted() && _ballPressed.isLoaded()) ball = &_ballPressed;
+    Size ballSize = ball->getSize();
+    emitPicture(recorder, *ball,
+                Rect(filled * size.width - ballSize.width * 0.5f, (size.height - ballSize.height) * 0.5f,
+                     ballSize.width, ballSize.height));
 }
 
 Widget* Slider::createCloneInstance() const {

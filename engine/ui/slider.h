@@ -19,6 +19,7 @@ public:
     static Slider* create();
     bool init() override;
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void loadBarTexture(const std::string& path);
     void loadProgressBarTexture(const std::string& path) { _progressBar.load(path); }

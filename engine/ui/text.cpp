@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/text_metrics.h"
 
 namespace engine::ui {
@@ -62,6 +63,18 @@ bool Text::getAdaptedSize(Size* size) const {
     if (!_autoSize) return false;
     *size = TextMetrics::measure(_text, _fontName, _fontSize, static_cast<float>(_outlineSize));
     return true;
+}
+
+void Text::draw(DrawRecorder& recorder) {
+    if (_text.empty()) return;
+    static const TextAlignment ALIGNMENTS[] = {TextAlignment::LEFT, TextAlignment::CENTER,
+                                               TextAlignment::RIGHT};
+    DrawCommand command = makeTextCommand(recorder, _text, _fontName, _fontSize, getContentRect());
+    command.textColor = _textColor;
+    command.outlineColor = _outlineColor;
+    command.outlineSize = _outlineSize;
+    command.alignment = ALIGNMENTS[static_cast<int>(_horizontalAlignment)];
+    recorder.emit(std::move(command));
 }
 
 Widget* Text::createCloneInstance() const {

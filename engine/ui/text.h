@@ -18,6 +18,7 @@ public:
     bool init() override;
     bool init(const std::string& text, const std::string& fontName, float fontSize);
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }

@@ -1,6 +1,7 @@
 #include "engine/ui/text_atlas.h"
 
 #include "engine/base/string_utils.h"
+#include "engine/scene/draw_recorder.h"
 
 namespace engine::ui {
 
@@ -37,6 +38,12 @@ bool TextAtlas::getAdaptedSize(Size* size) const {
     *size =
         Size(cells * static_cast<float>(_itemWidth), _text.empty() ? 0.0f : static_cast<float>(_itemHeight));
     return true;
+}
+
+void TextAtlas::draw(DrawRecorder& recorder) {
+    if (_text.empty()) return;
+    recorder.emit(
+        makeTextCommand(recorder, _text, _charMapFile, static_cast<float>(_itemHeight), getContentRect()));
 }
 
 Widget* TextAtlas::createCloneInstance() const {

@@ -13,6 +13,7 @@ public:
     static TextAtlas* create();
     bool init() override;
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                      const std::string& startCharMap);

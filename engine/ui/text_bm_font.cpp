@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/file_utils.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/scene/text_metrics.h"
 
 namespace engine::ui {
@@ -56,6 +57,11 @@ void TextBMFont::setFntFile(const std::string& fntFile) {
 bool TextBMFont::getAdaptedSize(Size* size) const {
     *size = TextMetrics::measure(_text, _fntFile, _lineHeight, 0.0f);
     return true;
+}
+
+void TextBMFont::draw(DrawRecorder& recorder) {
+    if (!_text.empty())
+        recorder.emit(makeTextCommand(recorder, _text, _fntFile, _lineHeight, getContentRect()));
 }
 
 Widget* TextBMFont::createCloneInstance() const {

@@ -16,6 +16,7 @@ public:
     bool init() override;
     bool init(const std::string& text, const std::string& fntFile);
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }

@@ -1,5 +1,8 @@
 #include "engine/ui/text_field.h"
 
+#include "engine/base/string_utils.h"
+#include "engine/scene/draw_recorder.h"
+
 namespace engine::ui {
 
 namespace {
@@ -48,6 +51,16 @@ void TextField::setString(const std::string& text) {
 void TextField::setMaxLength(int length) {
     _maxLength = length > 0 ? length : 0;
     setString(_text);
+}
+
+void TextField::draw(DrawRecorder& recorder) {
+    // An empty field shows its placeholder; a password shows one star per code point.
+    std::string shown = _text.empty() ? _placeHolder : _text;
+    if (!_text.empty() && _passwordEnabled) shown = std::string(StringUtils::utf8Length(_text), '*');
+    if (shown.empty()) return;
+    DrawCommand command = makeTextCommand(recorder, shown, _fontName, _fontSize, getContentRect());
+    command.textColor = _textColor;
+    recorder.emit(std::move(command));
 }
 
 Widget* TextField::createCloneInstance() const {

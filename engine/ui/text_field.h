@@ -17,6 +17,7 @@ public:
     bool init() override;
     bool init(const std::string& placeHolder, const std::string& fontName, float fontSize);
     std::string getDescription() const override;
+    void draw(DrawRecorder& recorder) override;
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }

@@ -4,9 +4,11 @@
 #include "engine/events/event_listener_touch_one_by_one.h"
 #include "engine/events/touch.h"
 #include "engine/scene/component.h"
+#include "engine/scene/draw_recorder.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_node_info.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/texture_slot.h"
 
 namespace engine::ui {
 
@@ -264,6 +266,30 @@ void Widget::dispatchTouchEventForTest(TouchEventType type, const Vec2& world) {
             break;
     }
     sendTouchEvent(type);
+}
+
+void Widget::emitPicture(DrawRecorder& recorder, const TextureSlot& slot, const Rect& area,
+                         const Rect& part) const {
+    if (!slot.isLoaded()) return;
+    DrawCommand command = recorder.makeCommand(DrawCommandKind::SPRITE, *this);
+    command.texture = DrawTexture::of(slot.getTexture());
+    auto wide = static_cast<float>(command.texture.pixelsWide);
+    auto high = static_cast<float>(command.texture.pixelsHigh);
+    command.textureRect = Rect(part.getMinX() * wide, (1.0f - part.getMaxY()) * high, part.size.width * wide,
+                               part.size.height * high);
+    command.quadRect = area;
+    recorder.emit(std::move(command));
+}
+
+DrawCommand Widget::makeTextCommand(DrawRecorder& recorder, const std::string& text, const std::string& font,
+                                    float size, const Rect& area) const {
+    DrawCommand command = recorder.makeCommand(DrawCommandKind::TEXT, *this);
+    command.transform.translate(area.origin.x, area.origin.y, 0.0f);
+    command.contentSize = area.size;
+    command.text = text;
+    command.font = font;
+    command.fontSize = size;
+    return command;
 }
 
 Widget* Widget::createCloneInstance() const {

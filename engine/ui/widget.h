@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/draw_command.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class Touch;
 namespace engine::ui {
 
 class ScrollView;
+class TextureSlot;
 
 // The base of every UI widget: enabled, bright and highlight state, a touch listener of its own with touch
 // callbacks, hit tests that respect hidden and clipping ancestors, a size that may follow the widget's
@@ -111,6 +113,15 @@ protected:
     virtual void onPressedAt(const Vec2& world) { (void)world; }
     // The claimed touch ended over the widget; called just before ENDED is sent.
     virtual void onReleasedInside() {}
+
+    // Emits the part of the slot's texture (fractions of its width and height, origin bottom-left) stretched
+    // over the area of the widget's space; nothing when the slot has no texture.
+    void emitPicture(DrawRecorder& recorder, const TextureSlot& slot, const Rect& area,
+                     const Rect& part = Rect(0.0f, 0.0f, 1.0f, 1.0f)) const;
+    // A text command over the area of the widget's space, for the caller to complete and emit.
+    DrawCommand makeTextCommand(DrawRecorder& recorder, const std::string& text, const std::string& font,
+                                float size, const Rect& area) const;
+    Rect getContentRect() const { return Rect(Vec2::ZERO, getContentSize()); }
 
     ScrollView* findScrollContainer() const;
     // Calls the touch callback (and the click callback with ENDED), keeping the widget alive meanwhile.
