@@ -15,6 +15,11 @@ public:
 
     static AnalyticsManager* GetInstance();
 
+    // Start-up step; always true.
+    bool Create() { return true; }
+    // The app's version text from the Java side; empty while the bridge is not there.
+    std::string GetVersion() const { return std::string(); }
+
     void putEvent(const std::string& name);
     void putEvent(const std::string& name, const std::string& key, const std::string& value);
     void putEvent(const std::string& name, const std::map<std::string, std::string>& params);

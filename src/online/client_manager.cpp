@@ -24,3 +24,9 @@ bool ClientManager::IsCurSceneUserBaseUnlock(int baseID) {
 void ClientManager::AddMoneyToCurSceneUser(int64_t money) {
     SaveDataCenter::GetInstance()->AddMoney(money, true);
 }
+
+int ClientManager::GetOpenUIType() {
+    int type = m_nOpenUIType;
+    m_nOpenUIType = OPEN_UI_NONE;
+    return type;
+}

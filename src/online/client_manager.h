@@ -3,6 +3,14 @@
 #include <cstdint>
 
 struct sGlobalData;
+
+// What the battle scene's UI layer opens when the own world is entered again.
+enum eOpenUIType {
+    OPEN_UI_FRIEND = 0,
+    OPEN_UI_LIKE = 1,
+    OPEN_UI_OFFLINE_PRIZE = 2,
+    OPEN_UI_NONE = 3,
+};
 struct sTowerSaveInfo;
 
 // Whose world is on screen and the questions about it. For now only the own world is ever shown, so every
@@ -10,6 +18,18 @@ struct sTowerSaveInfo;
 class ClientManager {
 public:
     static ClientManager* GetInstance();
+
+    // Start-up step; always true while no server is reached.
+    bool Create() { return true; }
+    void OnEnterBackground() {}
+    void OnEnterForeground() {}
+
+    // The transition reached its middle: the pending world becomes the shown one.
+    void OnGotoComplete() {}
+    // What to open on entering the own world; reading it resets it to OPEN_UI_NONE.
+    int GetOpenUIType();
+    // Uploads the record and the placed towers; nothing while no server is reached.
+    void SaveData() {}
 
     bool IsSelfGameRunning() const { return true; }
     // The record of the world on screen (read access).
@@ -24,4 +44,5 @@ private:
     ClientManager() = default;
 
     static ClientManager* s_Instance;
+    int m_nOpenUIType = OPEN_UI_NONE;
 };

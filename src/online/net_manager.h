@@ -22,6 +22,12 @@ public:
 
     static NetManager* GetInstance();
 
+    // Start-up step; always true while no server is reached.
+    bool Create() { return true; }
+    void OnEnterBackground() {}
+    // Back from the background: the server time is refreshed once it is old enough.
+    void OnEnterForeground() {}
+
     // A remote diagnostics line ("common/logInfo"); cb runs once it has been handled.
     void Log(const std::string& text, std::function<void()> cb = nullptr);
     // A funnel event ("common/event"); the reply is not looked at.

@@ -1,5 +1,8 @@
 #include "world/angle_manager.h"
 
+#include "data/save_data_center.h"
+#include "online/client_manager.h"
+
 AngleManager* AngleManager::s_Instance = nullptr;
 
 AngleManager* AngleManager::GetInstance() {
@@ -9,4 +12,15 @@ AngleManager* AngleManager::GetInstance() {
 
 sAngleInfo* AngleManager::GetAngleInfo(int) {
     return nullptr;
+}
+
+bool AngleManager::Create() {
+    m_bCreated = true;
+    return true;
+}
+
+void AngleManager::OnEnterBackground() {
+    if (!m_bCreated || !ClientManager::GetInstance()->IsSelfGameRunning()) return;
+    SaveDataCenter* save = SaveDataCenter::GetInstance();
+    save->SaveGlobalData(save->GetGlobalData(false), true);
 }

@@ -31,11 +31,23 @@ struct sAngleInfo {
     std::string m_strDesc;
 };
 
-// The angel visitor's manager. For now only the level lookups the technology tab needs, with no levels
-// configured; the angel itself joins later.
+// The angel visitor's manager. For now the level lookups the technology tab needs, with no levels
+// configured, and the save of the record when the app leaves for the background; the angel itself joins
+// later.
 class AngleManager {
 public:
     static AngleManager* GetInstance();
+
+    // Start-up step; always true.
+    bool Create();
+    // Stores the player record while the own world is shown (also the money held back since the last store).
+    // Nothing before the start-up step: the record is not loaded yet.
+    void OnEnterBackground();
+    void OnEnterForeground() {}
+    // Removes a visiting angel at once (a world change begins).
+    void ForceDestroyCurAngle() {}
+    // The run was reset.
+    void Reset() {}
 
     // The highest angel level of the current scene level; -1 while none is configured.
     int GetAngleMaxLevel() const { return -1; }
@@ -46,4 +58,5 @@ private:
     AngleManager() = default;
 
     static AngleManager* s_Instance;
+    bool m_bCreated = false;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+// The boss challenge. For now it only takes its place in the start-up chain and tells that no boss stage
+// runs; the challenge joins later.
+class BossManager {
+public:
+    static BossManager* GetInstance();
+
+    bool Create();
+    // The id of the running boss stage; 0 outside one.
+    int GetCurBossStageID() const { return 0; }
+
+private:
+    BossManager() = default;
+
+    static BossManager* s_Instance;
+};

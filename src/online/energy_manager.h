@@ -1,0 +1,15 @@
+#pragma once
+
+// The steal energy and its refill over time. For now it only takes its place in the start-up chain; the
+// energy joins later.
+class EnergyManager {
+public:
+    static EnergyManager* GetInstance();
+
+    bool Init();
+
+private:
+    EnergyManager() = default;
+
+    static EnergyManager* s_instance;
+};

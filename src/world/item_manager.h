@@ -1,0 +1,14 @@
+#pragma once
+
+// The three battle items. For now it only takes its place in the start-up chain; the items join later.
+class ItemManager {
+public:
+    static ItemManager* GetInstance();
+
+    bool Create();
+
+private:
+    ItemManager() = default;
+
+    static ItemManager* s_Instance;
+};
