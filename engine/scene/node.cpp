@@ -38,6 +38,7 @@ Node::~Node() {
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getActionManager()->removeAllActionsFromTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
+    director->getEventDispatcher()->resumeEventListenersForTarget(this);  // forgets the paused mark
     // Children are detached before any of them is released, so a child's destructor that removes a sibling
     // from this dying node finds nothing to do.
     std::vector<Node*> children;
