@@ -270,10 +270,13 @@ TEST_F(DataContentTest, ShippedSetKeepsTheConsistencyRules) {
                  if (const sTowerWordInfo* word = store().GetTowerWordInfo(node))
                      for (int bullet : word->bulletList)
                          RequireBullet(p, bullet, "word node " + std::to_string(node));
-             for (int id = 0; id < 2000; ++id) {
+             tinyxml2::XMLDocument bullets;
+             for (const tinyxml2::XMLElement* row : RawRows(bullets, "Config/BulletConfig.xml")) {
+                 int id = row->IntAttribute("id");
                  const B* bullet = store().GetBulletInfo(id);
-                 if (!bullet) continue;
                  std::string where = "bullet " + std::to_string(id);
+                 Require(p, bullet != nullptr, where + " is in the store");
+                 if (!bullet) continue;
                  if (auto* shotGun = dynamic_cast<const B::sShotGunParamInfo*>(bullet->pParam.get())) {
                      for (int child : shotGun->bulletID) RequireBullet(p, child, where);
                      size_t n = shotGun->bulletID.size();
@@ -369,19 +372,21 @@ TEST_F(DataContentTest, ShippedSetKeepsTheConsistencyRules) {
          }},
         {"R12 every ladder has a list per scene of at least two rows",
          [&](Problems& p) {
-             for (int scene = 0; scene < SceneCount(); ++scene) {
-                 std::string where = "scene " + std::to_string(scene);
-                 int least = scene == 0 ? 1 : 0;  // scene 0 serves the built-in friends
-                 Require(p, store().GetBoxMaxLevel(scene) >= std::max(1, least * 4), where + " box");
-                 Require(p, store().GetClickPowerMaxLevel(scene) >= std::max(1, least * 9),
-                         where + " click power");
-                 Require(p, store().GetMaxSceneCoinMaxLevel(scene) >= std::max(1, least * 6),
-                         where + " coins on screen");
-                 Require(p, store().GetAutoClickMaxLevel(scene) >= std::max(1, least * 7),
-                         where + " auto-click");
-                 Require(p, store().GetCollectorMaxLevel(scene) >= std::max(1, least * 3),
-                         where + " collector");
-             }
+             // Scene 0 also serves the built-in friends: box 4, click 9, coins 6, auto-click 7, collector 3.
+             const std::pair<const char*, std::function<int(int)>> ladders[] = {
+                 {"box", [&](int scene) { return store().GetBoxMaxLevel(scene); }},
+                 {"click power", [&](int scene) { return store().GetClickPowerMaxLevel(scene); }},
+                 {"coins on screen", [&](int scene) { return store().GetMaxSceneCoinMaxLevel(scene); }},
+                 {"auto-click", [&](int scene) { return store().GetAutoClickMaxLevel(scene); }},
+                 {"collector", [&](int scene) { return store().GetCollectorMaxLevel(scene); }},
+             };
+             const int friendsLevel[] = {4, 9, 6, 7, 3};
+             for (int scene = 0; scene < SceneCount(); ++scene)
+                 for (size_t i = 0; i < std::size(ladders); ++i) {
+                     int least = scene == 0 ? friendsLevel[i] : 1;
+                     Require(p, ladders[i].second(scene) >= least,
+                             "scene " + std::to_string(scene) + " " + ladders[i].first);
+                 }
              Require(p, store().GetBoxMaxLevel(SceneCount()) == -1, "no list past the last scene");
          }},
         {"R13 box ranges inside one run of coin ids",
