@@ -16,6 +16,20 @@ bool parseNumber(const std::string& text, long long min, long long max, long lon
     return true;
 }
 
+// "T:FILE" with T seconds of game time (0 or more) and a non-empty file name.
+bool parseScreenshot(const std::string& text, HostOptions::Screenshot& shot) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    std::string time = text.substr(0, colon);
+    char* end = nullptr;
+    errno = 0;
+    double seconds = std::strtod(time.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(seconds >= 0.0) || seconds > 1e7) return false;
+    shot.time = seconds;
+    shot.file = text.substr(colon + 1);
+    return true;
+}
+
 bool parseScreen(const std::string& text, int& width, int& height) {
     size_t x = text.find('x');
     long long w = 0;
@@ -69,6 +83,13 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
             options.seed = static_cast<uint32_t>(number);
         } else if (option == "--log") {
             options.log = value;
+        } else if (option == "--screenshot") {
+            HostOptions::Screenshot shot;
+            if (!parseScreenshot(value, shot)) {
+                error = "--screenshot wants T:FILE (T seconds of game time), not \"" + value + "\"";
+                return false;
+            }
+            options.screenshots.push_back(shot);
         } else {
             error = "unknown option " + option;
             return false;
@@ -79,5 +100,5 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
 
 const char* HostOptions::usage() {
     return "usage: game-host [--resources DIR] [--data DIR] [--screen WxH] [--frames N] [--input FILE] "
-           "[--seed N] [--log FILE]";
+           "[--seed N] [--log FILE] [--screenshot T:FILE]...";
 }

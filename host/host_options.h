@@ -3,9 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The command line of game-host.
 struct HostOptions {
+    // --screenshot T:FILE: the frame shown at game time T seconds, written as a PNG.
+    struct Screenshot {
+        double time = 0.0;
+        std::string file;
+    };
+
     std::string resources;  // searched first; empty: the build's generated folder, then Resources/
     std::string data;       // folder of the stored settings file; empty: in memory only
     int screenWidth = 720;
@@ -14,6 +21,7 @@ struct HostOptions {
     std::string input;
     std::optional<uint32_t> seed;
     std::string log;
+    std::vector<Screenshot> screenshots;
     bool help = false;
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.

@@ -57,15 +57,19 @@ int HostRunner::run() {
         for (const InputScript::Event& event : _script.takeDue(static_cast<double>(frame) * kFrameSeconds)) {
             deliver(event);
         }
+        bool capture = _screenshots.wantsFrame(frame);
+        director->setCaptureEnabled(capture);
         director->mainLoop(static_cast<float>(kFrameSeconds));
+        if (capture) _screenshots.writeDue(frame, director->getLastFrameDrawList());
         if (realTime) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
     }
+    director->setCaptureEnabled(false);
     if (!director->isEnded()) enterBackground();
     UserDefault::getInstance()->flush();
-    return 0;
+    return _screenshots.finish() ? 0 : 1;
 }
 
 bool HostRunner::setUp() {

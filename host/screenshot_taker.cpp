@@ -1,0 +1,51 @@
+#include "screenshot_taker.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+ScreenshotTaker::ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots) {
+    for (const HostOptions::Screenshot& shot : shots) {
+        // A small allowance keeps times that are whole frames (0.5 s = frame 30) on their frame.
+        long long frame = static_cast<long long>(std::ceil(shot.time * 60.0 - 1e-6));
+        _pending.push_back({frame < 0 ? 0 : frame, shot});
+    }
+}
+
+bool ScreenshotTaker::wantsFrame(long long frame) const {
+    for (const Pending& pending : _pending) {
+        if (pending.frame == frame) return true;
+    }
+    return false;
+}
+
+void ScreenshotTaker::writeDue(long long frame, const engine::DrawList& list) {
+    for (auto it = _pending.begin(); it != _pending.end();) {
+        if (it->frame != frame) {
+            ++it;
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::path where = std::filesystem::absolute(it->shot.file, error);
+        if (_renderer.renderToPng(list, it->shot.file)) {
+            std::printf("game-host: screenshot at %g s written to %s\n", it->shot.time,
+                        where.string().c_str());
+        } else {
+            std::fprintf(stderr, "game-host: screenshot at %g s could not be written to %s\n", it->shot.time,
+                         where.string().c_str());
+            _failed = true;
+        }
+        it = _pending.erase(it);
+    }
+    std::fflush(stdout);
+}
+
+bool ScreenshotTaker::finish() {
+    for (const Pending& pending : _pending) {
+        std::fprintf(stderr, "game-host: no screenshot at %g s for %s: the run ended at an earlier frame\n",
+                     pending.shot.time, pending.shot.file.c_str());
+        _failed = true;
+    }
+    _pending.clear();
+    return !_failed;
+}
