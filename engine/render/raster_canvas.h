@@ -73,10 +73,13 @@ void forEachPixelInTriangle(const Vec2& a, const Vec2& b, const Vec2& c, int wid
         const Vec2& to = *v[(i + 1) % 3];
         topLeft[i] = (to.y == from.y && to.x > from.x) || to.y < from.y;
     }
-    int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    int maxX = std::min(width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    int maxY = std::min(height - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Clamped while still floating point: a vertex far off the canvas must not overflow the conversion.
+    auto column = [width](float x) { return static_cast<int>(std::clamp(x, -1.0f, float(width))); };
+    auto row = [height](float y) { return static_cast<int>(std::clamp(y, -1.0f, float(height))); };
+    int minX = std::max(0, column(std::floor(std::min({a.x, b.x, c.x}))));
+    int maxX = std::min(width - 1, column(std::ceil(std::max({a.x, b.x, c.x}))));
+    int minY = std::max(0, row(std::floor(std::min({a.y, b.y, c.y}))));
+    int maxY = std::min(height - 1, row(std::ceil(std::max({a.y, b.y, c.y}))));
     for (int y = minY; y <= maxY; ++y) {
         float py = y + 0.5f;
         for (int x = minX; x <= maxX; ++x) {

@@ -293,8 +293,10 @@ bool SoftwareRenderer::buildGeometry(const DrawCommand& command, const Mat4& toP
             return true;
         }
         case DrawCommandKind::TEXT: {
+            // Glyphs are drawn at the size they appear, up to 512 pixels a line (larger text is magnified).
             float scale = std::sqrt(transform.m[0] * transform.m[0] + transform.m[1] * transform.m[1]);
-            if (scale <= 0.0f || command.text.empty()) return false;
+            if (!(scale > 0.0f) || !(command.fontSize > 0.0f) || command.text.empty()) return false;
+            scale = std::min(scale, 512.0f / command.fontSize);
             if (!_text.render(command.text, fontPath(command.font), command.fontSize * scale,
                               command.outlineSize * scale, command.textColor, command.outlineColor,
                               command.alignment, _textPicture)) {

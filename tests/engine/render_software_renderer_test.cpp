@@ -280,3 +280,39 @@ TEST_F(SoftwareRendererTest, FixedSceneMatchesItsReferencePicture) {
     }
     EXPECT_LE(differing, 40) << "write the frame with IDLE_UPDATE_RENDER_REFERENCE=1 to inspect it";
 }
+
+TEST_F(SoftwareRendererTest, ExtremeTransformsDrawWhatFitsAndNeverFail) {
+    struct Case {
+        const char* name;
+        float scale;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        {"huge", 1e20f, Vec2(32.0f, 32.0f)},      {"far", 1.0f, Vec2(-1e30f, 1e30f)},
+        {"nan", 1.0f, Vec2(NAN, 32.0f)},          {"flat", 0.0f, Vec2(32.0f, 32.0f)},
+        {"covering", 200.0f, Vec2(32.0f, 32.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::create("quadrants.png");
+        sprite->setScale(c.scale);
+        sprite->setPosition(c.position);
+        scene->addChild(sprite);
+        Label* text = Label::createWithTTF("Big", "", 40.0f);
+        text->setScale(c.scale);
+        text->setPosition(c.position);
+        scene->addChild(text);
+        std::vector<unsigned char> frame = renderFrame();
+        EXPECT_EQ(frame.size(), 128u * 128u * 4u);
+    }
+    // Scaled 20 times about its centre the picture covers the screen, red over the top-left quarter.
+    scene->removeAllChildren();
+    Sprite* cover = Sprite::create("quadrants.png");
+    cover->setScale(20.0f);
+    cover->setPosition(32.0f, 32.0f);
+    scene->addChild(cover);
+    std::vector<unsigned char> frame = renderFrame();
+    expectNear(at(frame, 10, 10), {255, 0, 0, 255});
+    expectNear(at(frame, 118, 118), {255, 255, 255, 255});
+}
