@@ -1,5 +1,5 @@
 // The build's generated resources: every manifest line became a PNG of its size, and the game's font names
-// hold real TrueType fonts.
+// hold real TrueType fonts. Pictures are autoreleased: the pool lets them go.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,6 @@ TEST(GeneratedPictures, EveryManifestEntryIsMadeWithItsSize) {
         ASSERT_TRUE(image->initWithImageFile(std::string(IDLE_GENERATED_DIR) + "/" + entry.path));
         EXPECT_EQ(image->getWidth(), entry.width);
         EXPECT_EQ(image->getHeight(), entry.height);
-        image->release();
     }
 }
 
@@ -65,7 +64,6 @@ TEST(GeneratedPictures, PicturesAreDrawnNotBlank) {
     const unsigned char* pixels = mask->getData();
     EXPECT_EQ(pixels[(50 * 100 + 50) * 4 + 3], 255);
     EXPECT_EQ(pixels[3], 0);
-    mask->release();
 
     engine::Image* coin = engine::Image::create();
     ASSERT_TRUE(coin->initWithImageFile(std::string(IDLE_GENERATED_DIR) + "/Image/Effect/Coin/Coin2.png"));
@@ -76,7 +74,6 @@ TEST(GeneratedPictures, PicturesAreDrawnNotBlank) {
         if (std::find(colours.begin(), colours.end(), rgba) == colours.end()) colours.push_back(rgba);
     }
     EXPECT_GT(colours.size(), 4u);
-    coin->release();
 }
 
 TEST(GeneratedPictures, FontNamesHoldTrueTypeFonts) {
