@@ -20,11 +20,14 @@ struct HostOutcome {
 };
 
 HostOutcome runHost(const std::string& arguments) {
-    std::string outputFile = ::testing::TempDir() + "host_screenshot_output.txt";
+    // One file per test process: the tests of this file run side by side.
+    std::string outputFile =
+        ::testing::TempDir() + "host_screenshot_output_" + std::to_string(getpid()) + ".txt";
     std::string command = std::string(IDLE_GAME_HOST) + " " + arguments + " >" + outputFile + " 2>&1";
     int raw = std::system(command.c_str());
     std::ifstream output(outputFile);
     std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    std::remove(outputFile.c_str());
     return HostOutcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
 }
 
@@ -49,7 +52,7 @@ TEST(GameHostScreenshot, WritesEachRequestedFrameAndSaysWhere) {
 }
 
 TEST(GameHostScreenshot, AFrameTheRunNeverReachesFailsTheRun) {
-    std::string file = ::testing::TempDir() + "never.png";
+    std::string file = ::testing::TempDir() + "never_" + std::to_string(getpid()) + ".png";
     HostOutcome run = runHost("--frames 10 --screenshot 10:" + file);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("no screenshot at 10 s"), std::string::npos) << run.output;
