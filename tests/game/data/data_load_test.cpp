@@ -17,6 +17,7 @@ const BrokenTable kBrokenTables[] = {
     {"Config/ClickPowerConfig.xml", "not_xml.xml", "load clickpower config fail"},
     {"Config/AutoClickConfig.xml", "not_xml.xml", "load autoclick config fail"},
     {"Config/CoinConfig.xml", "not_xml.xml", "load coin config fail"},
+    {"Config/CoinConfig.xml", "no_root.xml", "load coin config fail"},
     {"Config/CollectorConfig.xml", "not_xml.xml", "load collector config fail"},
     {"Config/BaseConfig.xml", "not_xml.xml", "load base config fail"},
     {"Config/TowerViewConfig.xml", "not_xml.xml", "load tower config fail"},
