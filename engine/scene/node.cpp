@@ -245,7 +245,9 @@ void Node::setExtraTransform(const Mat4* transform) {
 
 // anchor offset, scale, skew, clockwise rotation, 3D tilt, extra transform, then translation.
 Mat4 Node::getNodeToParentTransform() const {
-    Vec2 position = getPosition();
+    // The stored position: a subclass may point its position getters at a child (a trail's head) and stay
+    // put.
+    Vec2 position = _position;
     Mat4 transform = Mat4::createTranslation(position.x, position.y, 0.0f);
     if (_hasExtraTransform) transform *= _extraTransform;
     if (_tiltX != 0.0f) transform.rotateX(radians(_tiltX));

@@ -192,6 +192,27 @@ TEST_F(SceneTest, ConversionsFollowTheParentChainAndBoundingBoxesAreAxisAligned)
     EXPECT_NEAR(turned.getMidX(), 250.0f, 1e-4f);
 }
 
+// A node that points its position getters at a child (a trail's head) is still placed where it was put.
+class HeadOfTrail : public Node {
+public:
+    bool init() override {
+        head = Node::create();
+        addChild(head);
+        return true;
+    }
+    void setPosition(const Vec2& position) override { head->setPosition(position); }
+    const Vec2& getPosition() const override { return head->getPosition(); }
+    Node* head = nullptr;
+};
+
+TEST_F(SceneTest, TransformsUseTheStoredPositionNotAnOverriddenGetter) {
+    auto* trail = engine::create<HeadOfTrail>();
+    scene->addChild(trail);
+    trail->setPosition(Vec2(40.0f, 10.0f));
+    EXPECT_EQ(trail->convertToWorldSpace(Vec2::ZERO), Vec2::ZERO);
+    EXPECT_EQ(trail->head->convertToWorldSpace(Vec2::ZERO), Vec2(40.0f, 10.0f));
+}
+
 TEST_F(SceneTest, OpacityAndColourReachChildrenOnlyThroughACascadingParent) {
     Node* parent = Node::create();
     Node* child = Node::create();
