@@ -72,6 +72,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 
 std::vector<InputScript::Event> InputScript::takeDue(double now) {
     std::vector<Event> due;
-    while (_next < _events.size() && _events[_next].time <= now) due.push_back(_events[_next++]);
+    const double slack = 1e-9;  // 0.1 s is due in frame 6 although 6 x (1/60) rounds just below it
+    while (_next < _events.size() && _events[_next].time <= now + slack) due.push_back(_events[_next++]);
     return due;
 }

@@ -1,5 +1,6 @@
 #include "engine/testing/test_support.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -73,7 +74,10 @@ void step(int frames, float dt) {
 }
 
 void stepSeconds(float seconds, float dt) {
-    for (float elapsed = 0.0f; elapsed < seconds; elapsed += dt) Director::getInstance()->mainLoop(dt);
+    if (dt <= 0.0f) return;
+    // Counted, not summed, so rounding never adds or drops a frame: 1 s of 1/60 s is 60 frames.
+    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4f));
+    step(frames, dt);
 }
 
 bool stepUntil(const std::function<bool()>& predicate, int maxFrames, float dt) {

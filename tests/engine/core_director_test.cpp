@@ -184,3 +184,15 @@ TEST_F(DirectorTest, WorkStartedDuringTheSceneChangeWaitsForTheNextFrame) {
     step(1);
     EXPECT_EQ(log, (Log{"action", "update", "timer"}));
 }
+
+TEST_F(DirectorTest, StepSecondsCountsWholeFrames) {
+    struct Case {
+        float seconds, dt;
+        unsigned frames;
+    };
+    for (Case c : {Case{1.0f, 1.0f / 60.0f, 60}, Case{0.2f, 1.0f / 60.0f, 12}, Case{0.25f, 0.1f, 3}}) {
+        director()->resetForTest();
+        stepSeconds(c.seconds, c.dt);
+        EXPECT_EQ(director()->getTotalFrames(), c.frames) << c.seconds << " s of " << c.dt;
+    }
+}
