@@ -18,7 +18,8 @@ struct HostRun {
 };
 
 HostRun runHost(const std::string& arguments) {
-    std::string errorsFile = ::testing::TempDir() + "host_errors.txt";
+    // One file per test process: ctest runs the tests of this file side by side.
+    std::string errorsFile = ::testing::TempDir() + "host_errors_" + std::to_string(getpid()) + ".txt";
     std::string command = std::string(IDLE_GAME_HOST) + " " + arguments + " 2>" + errorsFile;
     int raw = std::system(command.c_str());
     std::ifstream errors(errorsFile);
@@ -27,7 +28,7 @@ HostRun runHost(const std::string& arguments) {
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
