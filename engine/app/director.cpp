@@ -13,6 +13,7 @@
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
+#include "engine/ui/layout_loader.h"
 
 namespace engine {
 
@@ -134,6 +135,7 @@ void Director::resetForTest() {
     _scheduler->resetForTest();
     _eventDispatcher->resetForTest();
     ArmatureDataManager::getInstance()->resetForTest();
+    ui::LayoutLoader::purgeCache();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     _textureCache->removeAllTextures();
     if (_view) _view->resetTouchesForTest();

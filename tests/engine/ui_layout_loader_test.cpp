@@ -220,7 +220,7 @@ TEST_F(LayoutLoaderTest, LoadsFailWithALogLineOnBrokenFilesAndUnknownTypes) {
     }
 }
 
-TEST_F(LayoutLoaderTest, EachLoadBuildsAFreshTreeFromTheCachedFileUntilPurged) {
+TEST_F(LayoutLoaderTest, EachLoadBuildsAFreshTreeFromTheCachedFileUntilTheDirectorResets) {
     addLayout("UI/one.csb", "<Layout><Node type=\"Text\" name=\"A\" text=\"first\"/></Layout>");
     Node* first = ui::LayoutLoader::load("UI/one.csb");
     addLayout("UI/one.csb", "<Layout><Node type=\"Text\" name=\"A\" text=\"second\"/></Layout>");
@@ -229,7 +229,7 @@ TEST_F(LayoutLoaderTest, EachLoadBuildsAFreshTreeFromTheCachedFileUntilPurged) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(static_cast<ui::Text*>(second)->getString(), "first");
-    ui::LayoutLoader::purgeCache();
+    engine::Director::getInstance()->resetForTest();
     EXPECT_EQ(static_cast<ui::Text*>(ui::LayoutLoader::load("UI/one.csb"))->getString(), "second");
 }
 

@@ -14,7 +14,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/engine_fixture.h"
-#include "engine/ui/layout_loader.h"
 
 namespace ui_test {
 
@@ -45,16 +44,10 @@ class UiTest : public engine::testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::ui::LayoutLoader::purgeCache();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         engine::testing::step(1);
     }
-    void TearDown() override {
-        engine::ui::LayoutLoader::purgeCache();
-        EngineFixture::TearDown();
-    }
-
     engine::Scene* scene = nullptr;
 };
 
