@@ -10,6 +10,9 @@
 
 #include "common/sound_manager.h"
 #include "common/tools.h"
+#include "effects/particle_manager.h"
+#include "engine/actions/action.h"
+#include "engine/actions/action_composites.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/component.h"
 #include "engine/testing/engine_fixture.h"
@@ -168,6 +171,19 @@ TEST_F(WindowsContentTest, TheCommonDialogLayoutsHaveTheirWidgets) {
     auto* touch = dynamic_cast<engine::ui::Widget*>(
         WndBase::GetWidgetByName(engine::ui::LayoutLoader::load("UI/WaitWnd.csb"), "TouchBg"));
     EXPECT_TRUE(touch->isTouchEnabled());
+}
+
+// The boxes pop their panels in from scale 0 and answer only after popping them out.
+TEST_F(WindowsContentTest, TheDialogsNamedActionsAreFinite) {
+    if (!engine::FileUtils::getInstance()->isFileExist("Config/ParticleConfig.xml"))
+        GTEST_SKIP() << "no effect file yet";
+    ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/ParticleConfig.xml"));
+    for (const char* id : {"ui_PopShow", "ui_PopHide"}) {
+        engine::Action* action = ParticleManager::GetInstance()->GeneralAction(id, nullptr);
+        ASSERT_NE(nullptr, action) << id;
+        EXPECT_NE(nullptr, dynamic_cast<engine::FiniteTimeAction*>(action)) << id;
+        EXPECT_EQ(nullptr, dynamic_cast<engine::RepeatForever*>(action)) << id;
+    }
 }
 
 // The logo window is built before the string tables are read, so nothing in it may name a string key.
