@@ -25,6 +25,7 @@ def element(name, row):
 def write(name, lines):
     with open(os.path.join(ROOT, name), "w", encoding="utf-8") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        f.write("<!-- Written by tools/gen_config/gen_config.py: change the tool, not this file. -->\n")
         f.write("\n".join(lines) + "\n")
 
 

@@ -138,6 +138,12 @@ FEATURE_TEXTS = [
     ("ClickUpgradeTechBtn", "Upgrade it!"),
 ]
 
+# Keys named by the layouts' localise properties.
+LAYOUT_TEXTS = [
+    ("Common_Confirm", "OK"),
+    ("Common_Cancel", "Cancel"),
+]
+
 # Keys named by the tables of the content set.
 TECH_NAMES = {"Box": "Coin box", "ClickPower": "Click power", "MaxSceneCoin": "Coins on screen",
               "AutoClick": "Auto tap", "Collector": "Collectors", "Angel": "Angel", "Scene": "Scene"}
@@ -186,22 +192,26 @@ def data_texts():
 
 
 def english_texts():
-    return FEATURE_TEXTS + data_texts()
+    return FEATURE_TEXTS + data_texts() + LAYOUT_TEXTS
 
 
 # Translations at hand; every other key carries the English text.
 TRANSLATIONS = {
     1: {"LogoClickDesc": "UI/Lang/clickDesc.png", "UpgradeTower": "升级", "MaxTowerLevel": "已满级",
         "UpgradeTechText": "升级", "MaxTechLevel": "已满级", "Tips_PaySuc": "购买成功。",
-        "Tips_PayFail": "购买失败。", "BossChanllenge": "挑战", "VisitFriendText": "拜访"},
+        "Tips_PayFail": "购买失败。", "BossChanllenge": "挑战", "VisitFriendText": "拜访",
+        "Common_Confirm": "确定", "Common_Cancel": "取消"},
     2: {"LogoClickDesc": "UI_TraChn/Lang/clickDesc.png", "ResetTitleImg": "UI_TraChn/Lang/resetTitle.png",
         "UpgradeTower": "升級", "MaxTowerLevel": "已滿級", "UpgradeTechText": "升級", "MaxTechLevel": "已滿級",
         "Tips_PaySuc": "購買成功。", "Tips_PayFail": "購買失敗。", "BossChanllenge": "挑戰",
-        "VisitFriendText": "拜訪"},
+        "VisitFriendText": "拜訪", "Common_Confirm": "確定", "Common_Cancel": "取消"},
     3: {"LogoClickDesc": "UI_Spa/Lang/clickDesc.png", "ResetTitleImg": "UI_Spa/Lang/resetTitle.png",
         "UpgradeTower": "Mejorar", "MaxTowerLevel": "Nivel máximo", "UpgradeTechText": "Mejorar",
         "MaxTechLevel": "Nivel máximo", "Tips_PaySuc": "Compra completada.", "Tips_PayFail": "La compra falló.",
-        "BossChanllenge": "Desafiar", "VisitFriendText": "Visitar", "misc_buildNum": "Quedan: %d"},
+        "BossChanllenge": "Desafiar", "VisitFriendText": "Visitar", "misc_buildNum": "Quedan: %d",
+        "Common_Confirm": "Aceptar", "Common_Cancel": "Cancelar"},
+    4: {"Common_Cancel": "キャンセル"},
+    5: {"Common_Confirm": "확인", "Common_Cancel": "취소"},
 }
 
 
