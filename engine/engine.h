@@ -56,6 +56,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/draw_command.h"
+#include "engine/scene/draw_node.h"
 #include "engine/scene/draw_recorder.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
