@@ -110,7 +110,7 @@ bool parseOpacity(const std::string& text, uint8_t* opacity) {
     return true;
 }
 
-// One of the names, by index.
+// The value paired with the text among the choices.
 template <class E>
 bool parseChoice(const std::string& text, std::initializer_list<std::pair<const char*, E>> choices,
                  E* value) {
