@@ -305,7 +305,9 @@ bool SoftwareRenderer::buildGeometry(const DrawCommand& command, const Mat4& toP
             geometry.texture = &_textPicture;
             float width = _textPicture.width / scale, height = _textPicture.height / scale;
             static const float kShare[] = {0.0f, 0.5f, 1.0f};
-            float left = (command.contentSize.width - width) * kShare[static_cast<int>(command.alignment)];
+            float share =
+                command.sizedToText ? command.anchorPoint.x : kShare[static_cast<int>(command.alignment)];
+            float left = (command.contentSize.width - width) * share;
             float bottom = command.contentSize.height - height;
             Vec2 corners[4];
             boxCorners(Rect(left, bottom, width, height), corners);

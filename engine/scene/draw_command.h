@@ -60,6 +60,9 @@ struct DrawCommand {
     Color4B outlineColor;
     int outlineSize = 0;
     TextAlignment alignment = TextAlignment::LEFT;
+    // The content size was measured from the text (TextMetrics): real glyphs, wider or narrower, keep the
+    // node's anchor point in place. Otherwise the content is a text area the lines align in.
+    bool sizedToText = false;
 
     // particles (one point per live particle), streaks (the trail, oldest first) and shapes (a polygon)
     std::vector<Vec2> points;

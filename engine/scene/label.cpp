@@ -67,6 +67,7 @@ void Label::draw(DrawRecorder& recorder) {
     command.outlineColor = _outlineColor;
     command.outlineSize = _outlineSize;
     command.alignment = kAlignments[static_cast<int>(_hAlignment)];
+    command.sizedToText = true;
     recorder.emit(std::move(command));
 }
 

@@ -74,6 +74,7 @@ void Text::draw(DrawRecorder& recorder) {
     command.outlineColor = _outlineColor;
     command.outlineSize = _outlineSize;
     command.alignment = ALIGNMENTS[static_cast<int>(_horizontalAlignment)];
+    command.sizedToText = _autoSize;
     recorder.emit(std::move(command));
 }
 

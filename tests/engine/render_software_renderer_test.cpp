@@ -1,6 +1,7 @@
 // The software renderer: blending, transforms, text, clips and render textures, and a small fixed scene
 // against its reference picture.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -217,16 +218,19 @@ TEST_F(SoftwareRendererTest, TextIsDrawnInItsColourWithItsOutline) {
     text->setPosition(32.0f, 32.0f);
     scene->addChild(text);
     std::vector<unsigned char> frame = renderFrame();
-    int yellow = 0, red = 0;
+    int yellow = 0, red = 0, left = 128, right = -1;
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
             Pixel p = at(frame, x, y);
             if (p.r > 200 && p.g > 200 && p.b < 50) ++yellow;
             if (p.r > 200 && p.g < 50 && p.b < 50) ++red;
+            if (p.r > 100) left = std::min(left, x), right = std::max(right, x);
         }
     }
     EXPECT_GT(yellow, 40);
     EXPECT_GT(red, 40);
+    // Real glyphs are narrower than the measured size: the text stays centred on the label's anchor.
+    EXPECT_NEAR((left + right) / 2.0f, 64.0f, 2.0f);
 }
 
 TEST_F(SoftwareRendererTest, RenderTexturePicturesAreStoredBottomUp) {
