@@ -25,6 +25,8 @@ void ClientManager::AddMoneyToCurSceneUser(int64_t money) {
     SaveDataCenter::GetInstance()->AddMoney(money, true);
 }
 
+void ClientManager::GoToMyGame() {}
+
 int ClientManager::GetOpenUIType() {
     int type = m_nOpenUIType;
     m_nOpenUIType = OPEN_UI_NONE;

@@ -24,6 +24,8 @@ public:
     void OnEnterBackground() {}
     void OnEnterForeground() {}
 
+    // Starts the change to the own world through the cloud transition.
+    void GoToMyGame();
     // The transition reached its middle: the pending world becomes the shown one.
     void OnGotoComplete() {}
     // What to open on entering the own world; reading it resets it to OPEN_UI_NONE.

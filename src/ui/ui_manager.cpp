@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "app/logo_wnd.h"
+#include "app/story_wnd.h"
 #include "data/data_center.h"
 #include "engine/actions/action_composites.h"
 #include "engine/actions/action_ease.h"
@@ -34,6 +36,8 @@ const std::map<int, WndBase* (*)()>& WindowClasses() {
         {WND_CONFIRM, &Make<ConfirmWnd>},
         {WND_INPUT, &Make<InputWnd>},
         {WND_WAIT, &Make<WaitWnd>},
+        {WND_LOGO, &Make<LogoWnd>},
+        {WND_STORY, &Make<StoryWnd>},
     };
     return kClasses;
 }

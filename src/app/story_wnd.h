@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/wnd_base.h"
+
+// The story window over the intro comic: its skip button goes straight to the player's own world.
+class StoryWnd : public WndBase {
+public:
+    static StoryWnd* create();
+    bool init() override;
+    int GetWndType() const override { return WND_STORY; }
+    void OnMsg(const std::string&, int, int) override {}
+    using WndBase::OnMsg;
+
+private:
+    void OnSkip();
+};

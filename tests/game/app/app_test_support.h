@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game_app.h"
+#include "common/sound_manager.h"
+#include "data/save_data_center.h"
+#include "engine/app/director.h"
+#include "engine/platform/file_utils.h"
+#include "engine/testing/engine_fixture.h"
+#include "online/analytics_manager.h"
+#include "online/net_manager.h"
+#include "ui/localize_manager.h"
+#include "ui/ui_manager.h"
+
+// The game's own content on a phone-shaped screen, with every manager the shell sets up back at its start.
+// The effect file is a small one of the test's own, holding the ids the shell's scenes ask for.
+class AppTest : public engine::testing::EngineFixture {
+protected:
+    engine::testing::EngineTestOptions options() const override {
+        engine::testing::EngineTestOptions options;
+        options.frameSize = engine::Size(720, 1280);
+        options.designSize = engine::Size(480, 900);
+        options.policy = engine::ResolutionPolicy::FIXED_WIDTH;
+        return options;
+    }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
+        SetFile("Config/ParticleConfig.xml", kParticles);
+        ResetManagers();
+    }
+
+    void TearDown() override {
+        ResetManagers();
+        EngineFixture::TearDown();
+    }
+
+    static void ResetManagers() {
+        UIManager::GetInstance()->ResetForTest();
+        SaveDataCenter::GetInstance()->ResetForTest();
+        SoundManager::GetInstance()->ResetForTest();
+        LocalizeManager::GetInstance()->ResetForTest();
+        NetManager::GetInstance()->ClearForTest();
+    }
+
+    static void SetFile(const std::string& path, const std::string& text) {
+        engine::FileUtils::getInstance()->addMemoryFile(path, text);
+    }
+
+    // The funnel events sent so far, as "key=value".
+    static std::vector<std::string> FunnelEvents() {
+        std::vector<std::string> events;
+        for (const auto& event : NetManager::GetInstance()->GetEventsForTest()) {
+            events.push_back(event.m_strKey + "=" + event.m_strValue);
+        }
+        return events;
+    }
+
+    static constexpr const char* kParticles = R"(<root>
+  <Particle id="ui_LogoWnd_Tips" type="action">
+    <RepeatForever><Sequence><ScaleTo time="0.5" x="1.1" y="1.1"/><ScaleTo time="0.5" x="1" y="1"/></Sequence>
+    </RepeatForever>
+  </Particle>
+</root>)";
+
+    GameApp m_app;
+};
