@@ -137,6 +137,7 @@ void Director::resetForTest() {
     ArmatureDataManager::getInstance()->resetForTest();
     ui::LayoutLoader::purgeCache();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
+    ui::LayoutLoader::purgeCache();
     _textureCache->removeAllTextures();
     if (_view) _view->resetTouchesForTest();
     AutoreleasePool::getInstance()->drain();

@@ -16,6 +16,7 @@
 #include "engine/platform/random_helper.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/device_key.h"
 #include "engine/storage/user_default.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ void resetEngineForTest(const EngineTestOptions& options) {
     Clock::resetForTest();
     FileUtils::getInstance()->resetForTest();
     UserDefault::getInstance()->resetForTest();
+    DeviceKey::resetForTest();
     SimpleAudioEngine::getInstance()->resetForTest();
     seedAllRandom(options.seed);
     Application::setCurrentLanguageForTest(LanguageType::ENGLISH);

@@ -28,9 +28,9 @@ struct EngineTestOptions {
     uint32_t seed = 1;
 };
 
-// Puts every facility back to its start: director and managers, a fresh fake HTTP transport, an empty fake
-// Java side, stored settings, the audio log, clocks in test mode, files, random sources, the view's frame
-// size and design resolution, the language.
+// Puts every facility back to its start: director and managers (layouts included), a fresh fake HTTP
+// transport, an empty fake Java side, stored settings and the device key, the audio log, clocks in test mode,
+// files, random sources, the view's frame size and design resolution, the language.
 void resetEngineForTest(const EngineTestOptions& options = EngineTestOptions());
 // The fake HTTP transport the last reset installed: the requests sent, and answers to them.
 network::FakeHttpTransport* fakeHttp();
