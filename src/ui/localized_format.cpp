@@ -29,7 +29,7 @@ namespace {
 
 // One conversion of a format: its whole text ("%-5.2f"), its length modifier and its conversion letter.
 struct Conversion {
-    std::string spec;
+    std::string pattern;
     std::string length;
     char letter = 0;
 };
@@ -49,7 +49,7 @@ bool ReadConversion(const std::string& format, size_t& pos, Conversion& out) {
     if (pos >= format.size()) return false;
     out.length = format.substr(lengthStart, pos - lengthStart);
     out.letter = format[pos++];
-    out.spec = format.substr(start, pos - start);
+    out.pattern = format.substr(start, pos - start);
     return true;
 }
 
@@ -66,11 +66,11 @@ bool Takes(const Conversion& conversion, LocalizedArg::Type type) {
 }
 
 template <class T>
-std::string Print(const std::string& spec, T value) {
-    int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string Print(const std::string& pattern, T value) {
+    int size = std::snprintf(nullptr, 0, pattern.c_str(), value);
     if (size <= 0) return std::string();
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(&text[0], text.size(), spec.c_str(), value);
+    std::snprintf(&text[0], text.size(), pattern.c_str(), value);
     text.resize(static_cast<size_t>(size));
     return text;
 }
@@ -78,13 +78,13 @@ std::string Print(const std::string& spec, T value) {
 std::string Fill(const Conversion& conversion, const LocalizedArg& arg) {
     switch (arg.type) {
         case LocalizedArg::INT:
-            if (conversion.length == "ll") return Print(conversion.spec, static_cast<long long>(arg.i));
-            if (conversion.length == "l") return Print(conversion.spec, static_cast<long>(arg.i));
-            return Print(conversion.spec, arg.i);
+            if (conversion.length == "ll") return Print(conversion.pattern, static_cast<long long>(arg.i));
+            if (conversion.length == "l") return Print(conversion.pattern, static_cast<long>(arg.i));
+            return Print(conversion.pattern, arg.i);
         case LocalizedArg::FLOAT:
-            return Print(conversion.spec, arg.f);
+            return Print(conversion.pattern, arg.f);
         case LocalizedArg::STRING:
-            return Print(conversion.spec, arg.s.c_str());
+            return Print(conversion.pattern, arg.s.c_str());
     }
     return std::string();
 }
