@@ -17,6 +17,8 @@
 #include "online/client_manager.h"
 #include "online/net_manager.h"
 #include "tutorial/guid_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/wnd_base.h"
 #include "world/coin.h"
 
 using engine::Vec2;
@@ -152,7 +154,9 @@ bool CoinBox::OnTouchBegan(engine::Touch*, engine::Event*) {
     return false;
 }
 
-void CoinBox::ShakeBattlePanel() {}
+void CoinBox::ShakeBattlePanel() {
+    UIManager::GetInstance()->OnMsgByType(WND_BATTLE, "", 0, 0);
+}
 
 void CoinBox::GenerateCoinAtPos(Vec2 pos, int count, Vec2 speedRange, Vec2 angleRange, int coinID) {
     engine::Node* layer = CoinLayer();
