@@ -1,5 +1,7 @@
 #include "app/game_world_layer.h"
 
+#include "app/game_background_layer.h"
+#include "app/game_foreground_layer.h"
 #include "app/game_main_layer.h"
 
 GameWorldLayer* GameWorldLayer::create() {
@@ -8,16 +10,24 @@ GameWorldLayer* GameWorldLayer::create() {
 
 bool GameWorldLayer::init() {
     if (!Layer::init()) return false;
-    engine::Node* layers[] = {engine::Layer::create(), GameMainLayer::create(), engine::Layer::create()};
-    for (engine::Node* layer : layers) {
-        if (!layer) return false;
-        addChild(layer);
-        m_vecLayer.push_back(layer);
-    }
+    m_pBackground = GameBackgroundLayer::create();
+    if (m_pBackground) addChild(m_pBackground);
+    m_pMain = GameMainLayer::create();
+    if (m_pMain) addChild(m_pMain);
+    m_pForeground = GameForegroundLayer::create();
+    if (m_pForeground) addChild(m_pForeground);
     return true;
 }
 
 engine::Node* GameWorldLayer::GetLayer(int index) {
-    if (index < 0 || index >= static_cast<int>(m_vecLayer.size())) return nullptr;
-    return m_vecLayer[index];
+    switch (index) {
+        case WORLD_LAYER_BACKGROUND:
+            return m_pBackground;
+        case WORLD_LAYER_MAIN:
+            return m_pMain;
+        case WORLD_LAYER_FOREGROUND:
+            return m_pForeground;
+        default:
+            return nullptr;
+    }
 }

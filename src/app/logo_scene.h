@@ -25,7 +25,7 @@ public:
     const std::vector<std::string>& GetPreloadArmatures() const { return m_vecArmatures; }
 
     // The set-up steps in order; the first false logs "<name> fail" and stops the chain.
-    bool RunStartUpChain();
+    static bool RunStartUpChain();
 
 private:
     void ReadLoadingRes();

@@ -6,11 +6,13 @@
 #include "online/client_manager.h"
 #include "world/collider_shape.h"
 
+using namespace engine;
+
 namespace {
 
 const sSceneInfo* ShownScene() {
-    const sGlobalData* record = ClientManager::GetInstance()->GetCurSceneUserGlobalData();
-    return record ? DataCenter::GetInstance()->GetSceneInfo(record->m_nSceneLevel) : nullptr;
+    const sGlobalData* shown = ClientManager::GetInstance()->GetCurSceneUserGlobalData();
+    return shown ? DataCenter::GetInstance()->GetSceneInfo(shown->m_nSceneLevel) : nullptr;
 }
 
 }  // namespace
@@ -23,9 +25,9 @@ bool Platform::init() {
     if (!Thing::init()) return false;
     const sSceneInfo* scene = ShownScene();
     if (!scene) return false;
-    const float width = scene->size.width;
-    AddCollider(ColliderBox::Create(engine::Rect(-width / 2, 0, width, scene->groundHeight)));
-    setPosition(engine::Vec2(width / 2, 0));
+    float width = scene->size.width;
+    AddCollider(ColliderBox::Create(Rect(-width / 2, 0, width, scene->groundHeight)));
+    setPosition(width / 2, 0);
     return true;
 }
 

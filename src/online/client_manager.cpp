@@ -1,5 +1,6 @@
 #include "online/client_manager.h"
 
+#include "app/mid_scene.h"
 #include "data/save_data_center.h"
 
 ClientManager* ClientManager::s_Instance = nullptr;
@@ -25,7 +26,9 @@ void ClientManager::AddMoneyToCurSceneUser(int64_t money) {
     SaveDataCenter::GetInstance()->AddMoney(money, true);
 }
 
-void ClientManager::GoToMyGame() {}
+void ClientManager::GoToMyGame() {
+    MidScene::ChangeToGameScene();
+}
 
 int ClientManager::GetOpenUIType() {
     int type = m_nOpenUIType;

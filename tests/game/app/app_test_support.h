@@ -16,7 +16,6 @@
 #include "ui/ui_manager.h"
 
 // The game's own content on a phone-shaped screen, with every manager the shell sets up back at its start.
-// The effect file is a small one of the test's own, holding the ids the shell's scenes ask for.
 class AppTest : public engine::testing::EngineFixture {
 protected:
     engine::testing::EngineTestOptions options() const override {
@@ -30,7 +29,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
-        SetFile("Config/ParticleConfig.xml", kParticles);
         ResetManagers();
     }
 
@@ -59,13 +57,6 @@ protected:
         }
         return events;
     }
-
-    static constexpr const char* kParticles = R"(<root>
-  <Particle id="ui_LogoWnd_Tips" type="action">
-    <RepeatForever><Sequence><ScaleTo time="0.5" x="1.1" y="1.1"/><ScaleTo time="0.5" x="1" y="1"/></Sequence>
-    </RepeatForever>
-  </Particle>
-</root>)";
 
     GameApp m_app;
 };

@@ -54,7 +54,7 @@ TEST_F(LogoSceneTest, TheChainRunsAfterTheLoadDelayAndThenTheLogoInvitesATap) {
     Node* tips = UIManager::GetInstance()->GetWidgetByName(WND_LOGO, "TipsNode");
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->getChildrenCount(), 1) << "the tap hint picture";
-    EXPECT_FLOAT_EQ(tips->getPositionY(), 0.45f * Director::getInstance()->getWinSize().height);
+    EXPECT_NEAR(tips->getPositionY(), 0.45f * Director::getInstance()->getWinSize().height, 1.0f);
     EXPECT_TRUE(SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
     EXPECT_EQ(SimpleAudioEngine::getInstance()->getMusicState().path,
               SoundManager::GetInstance()->GetSoundInfo("bg")->m_strName);

@@ -90,6 +90,9 @@ protected:
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->runWithScene(scene);
         step(1);
+        // The scene centres the world on the screen; the tests read screen places with the world's left edge
+        // at the screen's left edge.
+        scene->GetLayer(SCENE_LAYER_WORLD)->setPositionX(0);
     }
 
     static sGlobalData* Record() { return SaveDataCenter::GetInstance()->GetGlobalData(false); }

@@ -1,0 +1,121 @@
+#include <algorithm>
+
+#include "battle_test_support.h"
+#include "common/sound_manager.h"
+#include "data/data_center.h"
+#include "engine/audio/simple_audio_engine.h"
+#include "tutorial/guid_manager.h"
+#include "world/coin.h"
+
+using namespace engine;
+using engine::testing::step;
+using engine::testing::touchBegin;
+using engine::testing::touchEnd;
+using engine::testing::touchMove;
+
+namespace {
+
+class GameMainLayerTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        Record()->m_nSceneLevel = 1;  // a world wider than the screen
+        m_pScene = EnterBattle();
+        m_pMain = m_pScene->GetMainLayer();
+        m_pWorld = m_pScene->GetLayer(SCENE_LAYER_WORLD);
+    }
+
+    // A coin resting in the air at a world point, filed in the grid.
+    Coin* AddCoin(Vec2 at, float catchDelay = 0) {
+        Coin* coin = Coin::create(1, 1);
+        m_pMain->GetLayer(MAIN_LAYER_COIN)->addChild(coin);
+        coin->setPosition(at);
+        coin->SetSpeed(Vec2::ZERO, true);
+        coin->SetCanBeCatchDelay(catchDelay);
+        m_pScene->OnCoinMove(coin);
+        return coin;
+    }
+
+    Vec2 OnScreen(Vec2 world) const { return m_pMain->convertToWorldSpace(world); }
+
+    int MoneySounds() const {
+        const std::string path = SoundManager::GetInstance()->GetSoundInfo("money")->m_strName;
+        int count = 0;
+        for (const auto& effect : SimpleAudioEngine::getInstance()->getEffects())
+            count += effect.second.path == path;
+        return count;
+    }
+
+    GameScene* m_pScene = nullptr;
+    GameMainLayer* m_pMain = nullptr;
+    Node* m_pWorld = nullptr;
+};
+
+TEST_F(GameMainLayerTest, TheSwipeCountsOnlyCoinsReallyCaught) {
+    Record()->m_nGuidStep = GUID_STEP_TOUCH_SCREEN_AND_COLLECT;
+    Coin* ready = AddCoin(Vec2(500, 600));
+    Coin* waiting = AddCoin(Vec2(520, 600), 5.0f);
+    int64_t money = Record()->m_llMoney;
+    Vec2 finger = OnScreen(Vec2(510, 600));
+    touchBegin(7, finger.x, finger.y);
+    step();
+    EXPECT_TRUE(ready->IsCatch());
+    EXPECT_FALSE(waiting->IsCatch());
+    EXPECT_EQ(m_pScene->GetCollectedCoinNum(), 1);
+    EXPECT_EQ(Record()->m_llMoney, money + DataCenter::GetInstance()->GetCoinInfo(1)->money);
+    EXPECT_EQ(MoneySounds(), 1);
+    std::vector<std::string> events = FunnelEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "CollectNum=1"), 1);
+    step();
+    EXPECT_EQ(m_pScene->GetCollectedCoinNum(), 1) << "a caught coin is not counted again";
+    touchEnd(7, finger.x, finger.y);
+}
+
+TEST_F(GameMainLayerTest, AFingerNearAnEdgeScrollsTheWorldUpToItsEnd) {
+    float visibleWidth = Director::getInstance()->getVisibleSize().width;
+    float worldWidth = m_pScene->GetWorldSize().width;
+    float middle = (visibleWidth - worldWidth) / 2;
+    const struct {
+        std::vector<float> fingers;
+        float expectedShift;  // after one second
+    } cases[] = {
+        {{80}, 160},
+        {{81}, 0},
+        {{400}, 0},
+        {{300, 450}, -160},
+    };
+    for (const auto& c : cases) {
+        m_pWorld->setPositionX(middle);
+        std::vector<TouchPoint> touches;
+        for (size_t i = 0; i < c.fingers.size(); ++i)
+            touches.push_back({static_cast<int>(i + 1), c.fingers[i], 450});
+        touchBegin(touches);
+        step(60);
+        float expected = std::min(0.0f, std::max(visibleWidth - worldWidth, middle + c.expectedShift));
+        EXPECT_NEAR(m_pWorld->getPositionX(), expected, 0.01f) << c.fingers.front();
+        touchEnd(touches);
+    }
+    // Held long enough, the world stops at its edges.
+    m_pWorld->setPositionX(middle);
+    touchBegin(1, 10, 450);
+    step(600);
+    EXPECT_EQ(m_pWorld->getPositionX(), 0);
+    touchMove(1, 470, 450);
+    step(600);
+    EXPECT_EQ(m_pWorld->getPositionX(), visibleWidth - worldWidth);
+    touchEnd(1, 470, 450);
+}
+
+TEST_F(GameMainLayerTest, PausedControlIgnoresNewFingersButFollowsThoseDown) {
+    touchBegin(1, 200, 450);
+    m_pMain->PauseControl();
+    touchBegin(2, 300, 450);
+    touchMove(1, 250, 460);
+    ASSERT_EQ(m_pMain->GetTrackedTouches().size(), 1u);
+    EXPECT_EQ(m_pMain->GetTrackedTouches()[0].m_vec2Location, Vec2(250, 460));
+    m_pMain->ResumeControl();
+    touchEnd(1, 250, 460);
+    EXPECT_TRUE(m_pMain->GetTrackedTouches().empty());
+}
+
+}  // namespace
