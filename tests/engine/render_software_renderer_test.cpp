@@ -320,3 +320,41 @@ TEST_F(SoftwareRendererTest, ExtremeTransformsDrawWhatFitsAndNeverFail) {
     expectNear(at(frame, 10, 10), {255, 0, 0, 255});
     expectNear(at(frame, 118, 118), {255, 255, 255, 255});
 }
+
+TEST_F(SoftwareRendererTest, ClipsLetThroughWhatTheirStencilOrRectangleCovers) {
+    // A white backdrop clipped three ways: by a transparent-cornered stencil at threshold 1 (its whole
+    // square), by the same stencil at threshold 0.5 (its disc only), and by a rectangle.
+    auto clipped = [this](float threshold) {
+        Sprite* disc = Sprite::create("disc.png");  // 16 x 16 points, the disc 7 points in radius
+        disc->setPosition(32.0f, 32.0f);
+        ClippingNode* clipper = ClippingNode::create(disc);
+        clipper->setAlphaThreshold(threshold);
+        clipper->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 64.0f, 64.0f));
+        scene->removeAllChildren();
+        scene->addChild(clipper);
+        return renderFrame();
+    };
+    std::vector<unsigned char> square = clipped(1.0f);
+    expectNear(at(square, 64, 64), {255, 255, 255, 255});
+    expectNear(at(square, 49, 49), {255, 255, 255, 255});  // a corner of the square, outside the disc
+    expectNear(at(square, 40, 64), {0, 0, 0, 255});        // outside the square
+    std::vector<unsigned char> disc = clipped(0.5f);
+    expectNear(at(disc, 64, 64), {255, 255, 255, 255});
+    expectNear(at(disc, 49, 49), {0, 0, 0, 255});
+
+    DrawList list;
+    list.size = Size(64.0f, 64.0f);
+    list.pixelsWide = list.pixelsHigh = 128;
+    DrawCommand fill;
+    fill.kind = DrawCommandKind::COLOR_RECT;
+    fill.contentSize = Size(64.0f, 64.0f);
+    fill.clips = {0};
+    DrawClip rectangle;
+    rectangle.rect = Rect(0.0f, 32.0f, 32.0f, 32.0f);  // the top-left quarter
+    list.clips.push_back(rectangle);
+    list.commands.push_back(fill);
+    std::vector<unsigned char> frame = renderer.render(list);
+    expectNear(at(frame, 10, 10), {255, 255, 255, 255});
+    expectNear(at(frame, 100, 10), {0, 0, 0, 0});
+    expectNear(at(frame, 10, 100), {0, 0, 0, 0});
+}
