@@ -23,23 +23,24 @@ const Json* member(const Json& object, const char* key) {
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// The member under key, or null; a required one that is missing makes the file bad.
+const Json* lookup(const Json& object, const char* key, bool required) {
+    const Json* value = member(object, key);
+    if (!value && required) throw BadFile(std::string("missing \"") + key + "\"");
+    return value;
+}
+
 std::string readString(const Json& object, const char* key, const std::string& fallback,
                        bool required = false) {
-    const Json* value = member(object, key);
-    if (!value) {
-        if (required) throw BadFile(std::string("missing \"") + key + "\"");
-        return fallback;
-    }
+    const Json* value = lookup(object, key, required);
+    if (!value) return fallback;
     if (!value->IsString()) throw BadFile(std::string("\"") + key + "\" is not a string");
     return value->GetString();
 }
 
 double readNumber(const Json& object, const char* key, double fallback, bool required = false) {
-    const Json* value = member(object, key);
-    if (!value) {
-        if (required) throw BadFile(std::string("missing \"") + key + "\"");
-        return fallback;
-    }
+    const Json* value = lookup(object, key, required);
+    if (!value) return fallback;
     if (!value->IsNumber()) throw BadFile(std::string("\"") + key + "\" is not a number");
     return value->GetDouble();
 }
@@ -52,11 +53,8 @@ bool readBool(const Json& object, const char* key, bool fallback) {
 }
 
 const Json* readArray(const Json& object, const char* key, bool required = false) {
-    const Json* value = member(object, key);
-    if (!value) {
-        if (required) throw BadFile(std::string("missing \"") + key + "\"");
-        return nullptr;
-    }
+    const Json* value = lookup(object, key, required);
+    if (!value) return nullptr;
     if (!value->IsArray()) throw BadFile(std::string("\"") + key + "\" is not a list");
     return value;
 }

@@ -11,6 +11,17 @@ namespace {
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 const float kZero[16] = {};
 
+// A rotation in the plane of axes a and b, turning a towards b.
+Mat4 planeRotation(int a, int b, float radians) {
+    Mat4 result;
+    float c = std::cos(radians), s = std::sin(radians);
+    result.m[a * 4 + a] = c;
+    result.m[a * 4 + b] = s;
+    result.m[b * 4 + a] = -s;
+    result.m[b * 4 + b] = c;
+    return result;
+}
+
 }  // namespace
 
 const Mat4 Mat4::IDENTITY(kIdentity);
@@ -37,33 +48,15 @@ Mat4 Mat4::createScale(float x, float y, float z) {
 }
 
 Mat4 Mat4::createRotationX(float radians) {
-    Mat4 result;
-    float c = std::cos(radians), s = std::sin(radians);
-    result.m[5] = c;
-    result.m[6] = s;
-    result.m[9] = -s;
-    result.m[10] = c;
-    return result;
+    return planeRotation(1, 2, radians);
 }
 
 Mat4 Mat4::createRotationY(float radians) {
-    Mat4 result;
-    float c = std::cos(radians), s = std::sin(radians);
-    result.m[0] = c;
-    result.m[2] = -s;
-    result.m[8] = s;
-    result.m[10] = c;
-    return result;
+    return planeRotation(2, 0, radians);
 }
 
 Mat4 Mat4::createRotationZ(float radians) {
-    Mat4 result;
-    float c = std::cos(radians), s = std::sin(radians);
-    result.m[0] = c;
-    result.m[1] = s;
-    result.m[4] = -s;
-    result.m[5] = c;
-    return result;
+    return planeRotation(0, 1, radians);
 }
 
 void Mat4::setIdentity() {

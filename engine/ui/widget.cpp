@@ -212,14 +212,7 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
 void Widget::onTouchEnded(Touch* touch, Event*) {
     if (touch->getID() != _touchId) return;
     KeepAlive keep(this);
-    bool takenOver = _takenOver;
-    _touchEndPosition = touch->getLocation();
-    _touchId = 0;
-    _takenOver = false;
-    if (ScrollView* container = findScrollContainer()) {
-        container->interceptTouchEvent(TouchEventType::ENDED, this, touch);
-    }
-    if (takenOver) return;
+    if (letGoOfTouch(touch, TouchEventType::ENDED)) return;
     setHighlighted(false);
     if (!hitTest(_touchEndPosition)) {
         sendTouchEvent(TouchEventType::CANCELED);
@@ -232,16 +225,18 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 void Widget::onTouchCancelled(Touch* touch, Event*) {
     if (touch->getID() != _touchId) return;
     KeepAlive keep(this);
+    if (letGoOfTouch(touch, TouchEventType::CANCELED)) return;
+    setHighlighted(false);
+    sendTouchEvent(TouchEventType::CANCELED);
+}
+
+bool Widget::letGoOfTouch(Touch* touch, TouchEventType type) {
     bool takenOver = _takenOver;
     _touchEndPosition = touch->getLocation();
     _touchId = 0;
     _takenOver = false;
-    if (ScrollView* container = findScrollContainer()) {
-        container->interceptTouchEvent(TouchEventType::CANCELED, this, touch);
-    }
-    if (takenOver) return;
-    setHighlighted(false);
-    sendTouchEvent(TouchEventType::CANCELED);
+    if (ScrollView* container = findScrollContainer()) container->interceptTouchEvent(type, this, touch);
+    return takenOver;
 }
 
 void Widget::cancelTouchForTakeover() {

@@ -130,6 +130,9 @@ protected:
 
 private:
     void releaseTouch();
+    // Ends the claimed touch where it is lifted and tells the scroll container; true when the container
+    // had taken the touch over, so the widget itself sends nothing.
+    bool letGoOfTouch(Touch* touch, TouchEventType type);
 
     bool _enabled = true;
     bool _bright = true;
