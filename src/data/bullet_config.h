@@ -46,6 +46,7 @@ struct sBulletInfo {
         int bossDamage = 0;
     };
 
+    // The blocks, one per bullet type and named after it (BULLET_FIRE_BALL reads sFireBallParamInfo).
     struct sGeneralParamInfo : sBaseParamInfo {
         std::string res;
         float speed = 0, coinSpeed = 0, collider = 0;

@@ -95,6 +95,7 @@ struct sBaseInfo {
     engine::Rect collider;
 };
 
+// What a technology line upgrades.
 enum eTechType {
     TECH_AUTO_CLICK = 1,
     TECH_BOX = 2,

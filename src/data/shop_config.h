@@ -19,6 +19,7 @@ struct sShopGroupInfo {
     int pointPer = 0;
 };
 
+// What a shop item gives.
 enum eShopItemType {
     SHOP_ITEM_TOWER = 0,
     SHOP_ITEM_MONEY = 1,
@@ -52,6 +53,7 @@ struct sLikePrizeInfo {
     std::string res;
 };
 
+// What a boss prize gives.
 enum eBossPrizeType {
     BOSS_PRIZE_TOWER = 0,
     BOSS_PRIZE_BONUS = 1,

@@ -13,6 +13,7 @@ class ConfigRow;
 // (what can be bought), the word table of the word towers and the named point lists. Field names are the
 // attribute names of the files.
 
+// The view types of "Config/TowerViewConfig.xml": which tower class shows the view and which block it reads.
 enum eTowerSubType {
     TOWER_GENERAL = 1,
     TOWER_STALK = 2,
@@ -50,11 +51,13 @@ struct sTowerViewInfo {
         float attackCD = 0;
     };
 
+    // Type 2: a head on a bending stalk; the bones of the view's armature that are the stalk and the head.
     struct sStalkParamInfo : sGeneralParamInfo {
         std::string stalkName;
         std::string headName;
     };
 
+    // Type 3: sucks coins in, eats them and throws them out again; no fire list and no attack cycle.
     struct sEatInOutParamInfo : sParamInfo {
         std::string res;
         std::string stalkName;
@@ -80,6 +83,7 @@ struct sTowerViewInfo {
         int bossBulletNum[2] = {0, 0};  // fewest, most
     };
 
+    // Type 4: the general block and where and how often it looks for a target.
     struct sLightningParamInfo : sGeneralParamInfo {
         float detectTimeCD = 0;
         float detectOffsetDistance = 0;
@@ -89,6 +93,7 @@ struct sTowerViewInfo {
         float detectMinDistanceSq = 0;  // computed once on reading
     };
 
+    // Type 5: the barrel bone that turns towards the aim.
     struct sCannonParamInfo : sGeneralParamInfo {
         std::string cannonName;
     };
