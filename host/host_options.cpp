@@ -90,6 +90,8 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
                 return false;
             }
             options.screenshots.push_back(shot);
+        } else if (option == "--dump-state") {
+            options.dumpState = value;
         } else {
             error = "unknown option " + option;
             return false;
@@ -100,5 +102,5 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
 
 const char* HostOptions::usage() {
     return "usage: game-host [--resources DIR] [--data DIR] [--screen WxH] [--frames N] [--input FILE] "
-           "[--seed N] [--log FILE] [--screenshot T:FILE]...";
+           "[--seed N] [--log FILE] [--screenshot T:FILE]... [--dump-state FILE]";
 }

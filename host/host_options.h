@@ -22,6 +22,7 @@ struct HostOptions {
     std::optional<uint32_t> seed;
     std::string log;
     std::vector<Screenshot> screenshots;
+    std::string dumpState;  // written at a normal end, after the trip to the background
     bool help = false;
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.

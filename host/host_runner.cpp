@@ -16,6 +16,7 @@
 #include "engine/platform/random_helper.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/user_default.h"
+#include "state_dump.h"
 
 using namespace engine;
 
@@ -69,7 +70,15 @@ int HostRunner::run() {
     director->setCaptureEnabled(false);
     if (!director->isEnded()) enterBackground();
     UserDefault::getInstance()->flush();
-    return _screenshots.finish() ? 0 : 1;
+    bool shotsWritten = _screenshots.finish();
+    if (!_options.dumpState.empty()) {
+        std::string error;
+        if (!StateDump::Write(_options.dumpState, error)) {
+            fail(error);
+            return 1;
+        }
+    }
+    return shotsWritten ? 0 : 1;
 }
 
 bool HostRunner::setUp() {

@@ -1,0 +1,149 @@
+#include "state_dump.h"
+
+#include <cstring>
+#include <fstream>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "app/game_scene.h"
+#include "app/logo_scene.h"
+#include "app/main_scene.h"
+#include "app/mid_scene.h"
+#include "app/reset_scene.h"
+#include "app/story_scene.h"
+#include "data/global_data.h"
+#include "data/save_data_center.h"
+#include "engine/app/director.h"
+#include "world/coin_box.h"
+
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+template <class T>
+const T& FieldAt(const sGlobalData& record, const sGlobalDataField& field, int index) {
+    const char* base = reinterpret_cast<const char*>(&record) + field.m_nMemberOffset;
+    return reinterpret_cast<const T*>(base)[index];
+}
+
+void WriteFieldValue(Writer& out, const sGlobalData& record, const sGlobalDataField& field, int index) {
+    switch (field.m_eKind) {
+        case sGlobalDataField::INT32:
+            out.Int(FieldAt<int32_t>(record, field, index));
+            break;
+        case sGlobalDataField::INT64:
+            out.Int64(FieldAt<int64_t>(record, field, index));
+            break;
+        case sGlobalDataField::FLOAT:
+            out.Double(FieldAt<float>(record, field, index));
+            break;
+        case sGlobalDataField::INT16:
+            out.Int(FieldAt<int16_t>(record, field, index));
+            break;
+    }
+}
+
+void WriteRecord(Writer& out, const sGlobalData& record) {
+    int count = 0;
+    const sGlobalDataField* fields = GetGlobalDataFields(count);
+    out.StartObject();
+    for (int i = 0; i < count; ++i) {
+        const sGlobalDataField& field = fields[i];
+        out.Key(field.m_szName);
+        if (field.m_nCount == 1) {
+            WriteFieldValue(out, record, field, 0);
+            continue;
+        }
+        out.StartArray();
+        for (int item = 0; item < field.m_nCount; ++item) WriteFieldValue(out, record, field, item);
+        out.EndArray();
+    }
+    out.EndObject();
+}
+
+void WriteTowers(Writer& out) {
+    out.StartArray();
+    for (const auto& entry : SaveDataCenter::GetInstance()->GetAllTowerInfo()) {
+        const sTowerSaveInfo& tower = entry.second;
+        out.StartObject();
+        out.Key("base");
+        out.Int(entry.first);
+        out.Key("m_nSaveType");
+        out.Int(tower.m_nSaveType);
+        out.Key("m_nTowerID");
+        out.Int(tower.m_nTowerID);
+        out.Key("m_vec2AimDirection");
+        out.StartArray();
+        out.Double(tower.m_vec2AimDirection.x);
+        out.Double(tower.m_vec2AimDirection.y);
+        out.EndArray();
+        out.Key("m_fStartDelay");
+        out.Double(tower.m_fStartDelay);
+        out.Key("m_fEndDelay");
+        out.Double(tower.m_fEndDelay);
+        out.Key("m_sWordParam");
+        out.StartObject();
+        out.Key("m_nWordIndex");
+        out.Int(tower.m_sWordParam.m_nWordIndex);
+        out.EndObject();
+        out.EndObject();
+    }
+    out.EndArray();
+}
+
+const char* SceneName(engine::Scene* scene) {
+    if (!scene) return "";
+    if (dynamic_cast<GameScene*>(scene)) return "GameScene";
+    if (dynamic_cast<LogoScene*>(scene)) return "LogoScene";
+    if (dynamic_cast<StoryScene*>(scene)) return "StoryScene";
+    if (dynamic_cast<MidScene*>(scene)) return "MidScene";
+    if (dynamic_cast<ResetScene*>(scene)) return "ResetScene";
+    if (dynamic_cast<MainScene*>(scene)) return "MainScene";
+    return "Scene";
+}
+
+// What the battle on screen counted: coins the box dropped, coins the finger caught, coins hit.
+void WriteBattle(Writer& out) {
+    GameScene* scene = GameScene::GetInstance();
+    CoinBox* box = scene ? scene->GetCoinBox() : nullptr;
+    out.StartObject();
+    out.Key("coinsDropped");
+    out.Int64(box ? box->GetCoinDroppedNum() : 0);
+    out.Key("coinsCollected");
+    out.Int64(scene ? scene->GetCollectedCoinNum() : 0);
+    out.Key("coinsHit");
+    out.Int64(scene ? scene->GetHitCoinNum() : 0);
+    out.Key("coinsOnScreen");
+    out.Int(scene ? scene->GetCurCoinNum() : 0);
+    out.EndObject();
+}
+
+}  // namespace
+
+std::string StateDump::Text() {
+    rapidjson::StringBuffer buffer;
+    Writer out(buffer);
+    out.StartObject();
+    out.Key("record");
+    WriteRecord(out, *SaveDataCenter::GetInstance()->GetGlobalData(true));
+    out.Key("towers");
+    WriteTowers(out);
+    out.Key("scene");
+    out.String(SceneName(engine::Director::getInstance()->getRunningScene()));
+    out.Key("battle");
+    WriteBattle(out);
+    out.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+bool StateDump::Write(const std::string& path, std::string& error) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << Text();
+    file.close();
+    if (!file) {
+        error = "cannot write the state dump " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Writes what the game holds at the end of a run as JSON: the player record by field name, the towers
+// placed on bases, the running scene, and the counts of the battle on screen.
+class StateDump {
+public:
+    // False with a one-line reason in `error` when the file cannot be written.
+    static bool Write(const std::string& path, std::string& error);
+    // The JSON text.
+    static std::string Text();
+};
