@@ -9,6 +9,7 @@
 #include "common/custom_events.h"
 #include "data/data_center.h"
 #include "data/global_data.h"
+#include "data/save_data_center.h"
 #include "engine/app/director.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener_custom.h"
@@ -148,8 +149,8 @@ bool CoinBox::OnTouchBegan(engine::Touch*, engine::Event*) {
     if (m_fClickCD > 0) return false;
     m_fClickCD = kClickCD;
     OnClick();
-    const sGlobalData* record = ShownRecord();
-    if (record && record->m_nGuidStep == GUID_STEP_TOUCH_SCREEN_AND_COLLECT)
+    const sGlobalData* own = SaveDataCenter::GetInstance()->GetGlobalData(true);
+    if (own && own->m_nGuidStep == GUID_STEP_TOUCH_SCREEN_AND_COLLECT)
         NetManager::GetInstance()->sendEvent(NET_EVENT_COUNT, "ClickNum", "1");
     return false;
 }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "common/custom_events.h"
+#include "online/net_manager.h"
 #include "world/coin_box.h"
 #include "world_test_support.h"
 
@@ -65,6 +66,8 @@ TEST_F(CoinBoxTest, TapsHaveACooldownAndAreNeverClaimed) {
     scene->AddMaxCoinNum(100);
     CoinBox* box = AddBox();
     box->PauseAutoClick();
+    Record()->m_nGuidStep = 100;
+    NetManager::GetInstance()->ClearForTest();
     engine::testing::tap(300, 300);
     EXPECT_EQ(box->GetClickNum(), 1);
     step(6);  // 0.094 s
@@ -73,6 +76,12 @@ TEST_F(CoinBoxTest, TapsHaveACooldownAndAreNeverClaimed) {
     step(7);  // 0.203 s after the first
     engine::testing::tap(300, 300);
     EXPECT_EQ(box->GetClickNum(), 2);
+    // The tutorial's first step counts every tap that clicked.
+    const auto& events = NetManager::GetInstance()->GetEventsForTest();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_nType, NET_EVENT_COUNT);
+    EXPECT_EQ(events[0].m_strKey, "ClickNum");
+    EXPECT_EQ(events[0].m_strValue, "1");
 
     box->PauseClick();
     step(13);
