@@ -12,7 +12,9 @@ using engine::Vec2;
 // s.
 class CoinBoxTest : public WorldTest {
 protected:
+    // A box of its own in place of the scene's, made from the record as it is now.
     CoinBox* AddBox() {
+        if (CoinBox* own = scene->GetCoinBox()) own->removeFromParent();
         CoinBox* box = CoinBox::create();
         if (box) MainLayer()->addChild(box);
         return box;
