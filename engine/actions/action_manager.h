@@ -46,12 +46,14 @@ public:
     void resetForTest();
 
 private:
+    // One action of a target; a removed entry is only marked, the sweep drops it once no step is running.
     struct Entry {
         Action* action;
-        unsigned born;
+        unsigned born;  // the frame it was added in: it first steps on the next one
         bool started;
         bool removed;
     };
+    // The actions of one target, in the order they were added.
     struct TargetRecord {
         Node* target = nullptr;
         bool paused = false;

@@ -11,6 +11,7 @@ namespace engine {
 // every effect by id, and the ordered list of calls.
 class SimpleAudioEngine {
 public:
+    // What the background music was last asked to do.
     struct MusicState {
         std::string path;
         bool loop = false;
@@ -19,6 +20,7 @@ public:
         float volume = 1.0f;
     };
 
+    // One effect as it was started, and whether it was stopped since.
     struct EffectRecord {
         std::string path;
         bool loop = false;

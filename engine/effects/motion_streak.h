@@ -15,6 +15,7 @@ class Texture2D;
 // fade seconds. Points are in the streak's parent space, as the position is; the colour is the node's.
 class MotionStreak : public Node {
 public:
+    // One point laid along the trail.
     struct Point {
         Vec2 position;
         float age;  // seconds since the point was laid

@@ -49,6 +49,7 @@ public:
 
     using Handler = std::function<Value(const std::vector<Value>& args)>;
 
+    // One static call as the native side made it.
     struct Call {
         std::string classPath;
         std::string method;

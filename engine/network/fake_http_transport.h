@@ -12,6 +12,7 @@ namespace engine::network {
 // answer travels to the game thread like a real one.
 class FakeHttpTransport : public HttpTransport {
 public:
+    // One request as the client handed it over.
     struct Recorded {
         HttpRequest::Type type;
         std::string url;

@@ -12,6 +12,7 @@ namespace engine::network {
 // back on any thread.
 class HttpTransport {
 public:
+    // A plain copy of what to send; timeouts in seconds.
     struct Request {
         HttpRequest::Type type = HttpRequest::Type::GET;
         std::string url;
@@ -20,6 +21,7 @@ public:
         int connectTimeout = 30;
         int readTimeout = 60;
     };
+    // What came back, or why nothing did.
     struct Result {
         bool received = false;  // a complete HTTP response arrived
         long status = 0;

@@ -1,7 +1,7 @@
 #include "engine/ui/layout_loader.h"
 
-#include <memory>
 #include <tinyxml2.h>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/base/log.h"

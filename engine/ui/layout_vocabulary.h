@@ -17,11 +17,13 @@ class LayoutVocabulary {
 public:
     // Applies one attribute; false when the value does not parse (the node is left unchanged).
     using Reader = bool (*)(Node* node, const std::string& value, LayoutNodeInfo* info);
+    // An attribute name and its reader.
     struct Attribute {
         const char* name;
         Reader read;
     };
     using AttributeTable = std::vector<Attribute>;
+    // One node type of the format.
     struct Kind {
         const char* type;
         // An autoreleased node of the kind, before any attribute.

@@ -44,6 +44,7 @@ protected:
 
 // "fram": a sprite frame animation.
 struct sFramParticleInfo : public sParticleInfo {
+    // One frame of the animation.
     struct sFramInfo {
         std::string m_strRes;    // image path, or frame name when the frames come from a frame list
         std::string m_strEvent;  // text announced when the frame shows; may be empty
@@ -76,6 +77,7 @@ protected:
 
 // "complex": a timeline of child effects.
 struct sComplexParticleInfo : public sParticleInfo {
+    // One child effect and when it starts after the effect does.
     struct sInfo {
         float m_fDelay = 0.0f;
         std::string m_strName;
@@ -113,6 +115,7 @@ protected:
 
 // "general": an emitter of child effects that stay where they were emitted.
 struct sGeneralParticleInfo : public sParticleInfo {
+    // One child effect and how often it is emitted.
     struct sInfo {
         float m_fRate = 0.1f;  // seconds between spawns
         std::string m_strName;
