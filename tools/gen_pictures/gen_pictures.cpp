@@ -19,36 +19,36 @@
 
 namespace {
 
-bool checkSpecs(const std::vector<PictureSpec>& specs) {
+bool checkSpecs(const std::vector<PictureSpec>& pictures) {
     std::map<std::string, std::string> seen;
-    for (const PictureSpec& spec : specs) {
+    for (const PictureSpec& picture : pictures) {
         Canvas probe(1, 1);
-        if (!Shapes::draw(spec.shape, probe, {0, 0, 0, 0})) {
+        if (!Shapes::draw(picture.shape, probe, {0, 0, 0, 0})) {
             std::string known;
             for (const std::string& name : Shapes::names()) known += " " + name;
-            std::fprintf(stderr, "%s: unknown shape '%s' (known:%s)\n", spec.origin.c_str(),
-                         spec.shape.c_str(), known.c_str());
+            std::fprintf(stderr, "%s: unknown shape '%s' (known:%s)\n", picture.origin.c_str(),
+                         picture.shape.c_str(), known.c_str());
             return false;
         }
-        auto [previous, added] = seen.emplace(spec.path, spec.origin);
+        auto [previous, added] = seen.emplace(picture.path, picture.origin);
         if (!added) {
-            std::fprintf(stderr, "%s: %s is already made by %s\n", spec.origin.c_str(), spec.path.c_str(),
-                         previous->second.c_str());
+            std::fprintf(stderr, "%s: %s is already made by %s\n", picture.origin.c_str(),
+                         picture.path.c_str(), previous->second.c_str());
             return false;
         }
     }
     return true;
 }
 
-bool drawPicture(const PictureSpec& spec, const std::string& outDir) {
-    Canvas canvas(spec.width, spec.height);
-    Rgba colour = {spec.colour[0], spec.colour[1], spec.colour[2], spec.colour[3]};
-    Shapes::draw(spec.shape, canvas, colour);
+bool drawPicture(const PictureSpec& picture, const std::string& outDir) {
+    Canvas canvas(picture.width, picture.height);
+    Rgba colour = {picture.colour[0], picture.colour[1], picture.colour[2], picture.colour[3]};
+    Shapes::draw(picture.shape, canvas, colour);
     // A frame is hollow, so its label takes the frame's colour; filled shapes get black or white on top.
-    Rgba ink =
-        spec.shape == "frame" ? colour : (colour.isLight() ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255});
-    TinyFont::drawCentred(canvas, spec.label, ink);
-    return engine::writePng(outDir + "/" + spec.path, canvas.width(), canvas.height(), canvas.pixels());
+    Rgba ink = picture.shape == "frame" ? colour
+                                        : (colour.isLight() ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255});
+    TinyFont::drawCentred(canvas, picture.label, ink);
+    return engine::writePng(outDir + "/" + picture.path, canvas.width(), canvas.height(), canvas.pixels());
 }
 
 }  // namespace
@@ -59,18 +59,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string outDir = argv[1];
-    std::vector<PictureSpec> specs;
+    std::vector<PictureSpec> pictures;
     for (int i = 2; i < argc; ++i) {
         std::string error;
-        if (!readPictureManifest(argv[i], specs, error)) {
+        if (!readPictureManifest(argv[i], pictures, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
     }
-    if (!checkSpecs(specs)) return 1;
-    for (const PictureSpec& spec : specs) {
-        if (!drawPicture(spec, outDir)) {
-            std::fprintf(stderr, "%s: cannot write %s\n", spec.origin.c_str(), spec.path.c_str());
+    if (!checkSpecs(pictures)) return 1;
+    for (const PictureSpec& picture : pictures) {
+        if (!drawPicture(picture, outDir)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", picture.origin.c_str(), picture.path.c_str());
             return 1;
         }
     }

@@ -45,36 +45,36 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-bool parsePictureLine(const std::string& line, PictureSpec& spec, std::string& error) {
+bool parsePictureLine(const std::string& line, PictureSpec& picture, std::string& error) {
     error.clear();
     std::string text = trimmed(line);
     if (text.empty() || text[0] == '#') return false;
     std::istringstream fields(text);
     std::string size, colour;
-    if (!(fields >> spec.path >> size >> spec.shape >> colour)) {
+    if (!(fields >> picture.path >> size >> picture.shape >> colour)) {
         error = "expected: path WxH shape r,g,b[,a] [label]";
         return false;
     }
-    if (spec.path[0] == '/' || spec.path.find("..") != std::string::npos ||
-        spec.path.find('\\') != std::string::npos) {
-        error = "path must be relative, with forward slashes and no '..': " + spec.path;
+    if (picture.path[0] == '/' || picture.path.find("..") != std::string::npos ||
+        picture.path.find('\\') != std::string::npos) {
+        error = "path must be relative, with forward slashes and no '..': " + picture.path;
         return false;
     }
-    if (!parseSize(size, spec.width, spec.height)) {
+    if (!parseSize(size, picture.width, picture.height)) {
         error = "bad size '" + size + "' (WxH, each 1.." + std::to_string(kMaxSide) + ")";
         return false;
     }
-    if (!parseColour(colour, spec.colour)) {
+    if (!parseColour(colour, picture.colour)) {
         error = "bad colour '" + colour + "' (r,g,b or r,g,b,a, each 0..255)";
         return false;
     }
     std::string rest;
     std::getline(fields, rest);
-    spec.label = trimmed(rest);
+    picture.label = trimmed(rest);
     return true;
 }
 
-bool readPictureManifest(const std::string& file, std::vector<PictureSpec>& specs, std::string& error) {
+bool readPictureManifest(const std::string& file, std::vector<PictureSpec>& pictures, std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = file + ": cannot read";
@@ -84,11 +84,11 @@ bool readPictureManifest(const std::string& file, std::vector<PictureSpec>& spec
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        PictureSpec spec;
+        PictureSpec picture;
         std::string reason;
-        if (parsePictureLine(line, spec, reason)) {
-            spec.origin = file + ":" + std::to_string(number);
-            specs.push_back(spec);
+        if (parsePictureLine(line, picture, reason)) {
+            picture.origin = file + ":" + std::to_string(number);
+            pictures.push_back(picture);
         } else if (!reason.empty()) {
             error = file + ":" + std::to_string(number) + ": " + reason;
             return false;

@@ -16,7 +16,7 @@ struct PictureSpec {
 
 // Reads one manifest line: "path WxH shape r,g,b[,a] [label]". Blank lines and lines starting with '#' give
 // false with an empty error; a malformed line gives false with the reason.
-bool parsePictureLine(const std::string& line, PictureSpec& spec, std::string& error);
+bool parsePictureLine(const std::string& line, PictureSpec& picture, std::string& error);
 
 // Reads every line of a manifest file; false with "file:line: reason" at the first bad line.
-bool readPictureManifest(const std::string& file, std::vector<PictureSpec>& specs, std::string& error);
+bool readPictureManifest(const std::string& file, std::vector<PictureSpec>& pictures, std::string& error);
