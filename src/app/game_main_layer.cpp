@@ -27,6 +27,7 @@
 #include "world/base.h"
 #include "world/coin.h"
 #include "world/coin_box.h"
+#include "world/collector.h"
 
 using namespace engine;
 
@@ -67,10 +68,25 @@ bool GameMainLayer::init() {
         addChild(layer);
     }
     if (Platform* ground = Platform::create()) addChild(ground);
+    CreateCollectors();
     CreateBases();
     AddListeners();
     scheduleUpdate();
     return true;
+}
+
+void GameMainLayer::CreateCollectors() {
+    const sGlobalData* shown = ShownRecord();
+    if (!shown || shown->m_nCollectorLevel < 0) return;
+    const sCollectorInfo* row = DataCenter::GetInstance()->GetCollectorInfo(shown->m_nCollectorLevel);
+    if (!row || row->num <= 0) return;
+    float spacing = WorldSize().width / row->num;
+    for (int i = 0; i < row->num; ++i) {
+        Collector* collector = Collector::CreateCollector(shown->m_nCollectorLevel);
+        if (!collector) continue;
+        collector->setPositionX(i * spacing);
+        m_arrLayers[MAIN_LAYER_COLLECTOR]->addChild(collector);
+    }
 }
 
 void GameMainLayer::CreateBases() {
@@ -115,6 +131,8 @@ void GameMainLayer::AddListeners() {
         EVENT_SCENE_LEVEL_CHANGE, [this](EventCustom*) { OnSceneLevelChange(); }));
     m_vecListeners.push_back(
         dispatcher->addCustomEventListener(EVENT_BASE_CHANGE, [this](EventCustom*) { OnBaseChange(); }));
+    m_vecListeners.push_back(dispatcher->addCustomEventListener(
+        EVENT_COLLECTOR_LEVEL_CHANGE, [this](EventCustom*) { OnCollectorLevelChange(); }));
 }
 
 Node* GameMainLayer::GetLayer(int index) {
@@ -172,6 +190,46 @@ void GameMainLayer::OnSceneLevelChange() {
 
 void GameMainLayer::OnBaseChange() {
     for (const auto& entry : m_mapBase) ShowBaseLockState(entry.second, entry.first);
+}
+
+// The new collectors take the places and facings of the old ones in id order; further ones follow at even
+// steps across the world.
+void GameMainLayer::OnCollectorLevelChange() {
+    if (!ClientManager::GetInstance()->IsSelfGameRunning()) return;
+    const sGlobalData* own = SaveDataCenter::GetInstance()->GetGlobalData(true);
+    const sCollectorInfo* row =
+        own ? DataCenter::GetInstance()->GetCollectorInfo(own->m_nCollectorLevel) : nullptr;
+    if (!row || row->src.empty()) return;
+    struct Place {
+        Vec2 position;
+        bool facingRight;
+    };
+    std::vector<Place> places;
+    std::vector<Collector*> old;
+    if (GameScene* scene = GameScene::GetInstance()) {
+        for (const auto& entry : scene->GetAllCollector()) {
+            places.push_back({entry.second->getPosition(), entry.second->getScaleX() > 0});
+            old.push_back(entry.second);
+        }
+    }
+    for (Collector* collector : old) collector->removeFromParent();
+
+    int worldWidth = static_cast<int>(WorldSize().width);
+    float step = row->num > 0 ? WorldSize().width / row->num : 0;
+    float previousX = 0;
+    for (int j = 0; j < row->num; ++j) {
+        Collector* collector = Collector::CreateCollector(own->m_nCollectorLevel);
+        if (!collector) continue;
+        if (j < static_cast<int>(places.size())) {
+            collector->setPosition(places[j].position);
+            collector->SetDirection(places[j].facingRight ? 0 : 1);
+        } else {
+            int x = j == 0 ? 0 : static_cast<int>(previousX + step);
+            collector->setPositionX(worldWidth > 0 ? static_cast<float>(x % worldWidth) : 0);
+        }
+        previousX = collector->getPositionX();
+        m_arrLayers[MAIN_LAYER_COLLECTOR]->addChild(collector);
+    }
 }
 
 // ---- per frame

@@ -66,6 +66,7 @@ public:
     const std::map<int, Base*>& GetBases() const { return m_mapBase; }
 
 private:
+    void CreateCollectors();
     void CreateBases();
     Base* AddBase(int id);
     void ShowBaseLockState(Base* base, int id);
@@ -78,6 +79,7 @@ private:
 
     void OnSceneLevelChange();
     void OnBaseChange();
+    void OnCollectorLevelChange();
 
     void ScrollAtEdge(float dt);
     // The coins under the fingers are caught; the number caught.

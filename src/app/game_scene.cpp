@@ -31,6 +31,7 @@
 #include "world/base.h"
 #include "world/coin.h"
 #include "world/coin_box.h"
+#include "world/collector.h"
 #include "world/thing.h"
 
 using namespace engine;
@@ -295,7 +296,7 @@ void GameScene::OnAddThing(int id, Thing* thing) {
             m_mapBase[id] = static_cast<Base*>(thing);
             break;
         case THING_COLLECTOR:
-            m_mapCollector[id] = thing;
+            m_mapCollector[id] = static_cast<Collector*>(thing);
             break;
         case THING_PLATFORM:
             m_pPlatform = static_cast<Platform*>(thing);

@@ -17,6 +17,7 @@ class EventListener;
 class Base;
 class Coin;
 class CoinBox;
+class Collector;
 class GameMainLayer;
 class GameWorldLayer;
 class Platform;
@@ -77,7 +78,7 @@ public:
     const std::map<int, Thing*>& GetAllTower() const { return m_mapTower; }
     const std::map<int, Thing*>& GetAllBullet() const { return m_mapBullet; }
     const std::map<int, Base*>& GetAllBase() const { return m_mapBase; }
-    const std::map<int, Thing*>& GetAllCollector() const { return m_mapCollector; }
+    const std::map<int, Collector*>& GetAllCollector() const { return m_mapCollector; }
     Platform* GetPlatfrom() const { return m_pPlatform; }
     CoinBox* GetCoinBox() const { return m_pCoinBox; }
     // The first base in id order made from that base record; null when none.
@@ -141,7 +142,7 @@ private:
     std::map<int, Thing*> m_mapTower;
     std::map<int, Thing*> m_mapBullet;
     std::map<int, Base*> m_mapBase;
-    std::map<int, Thing*> m_mapCollector;
+    std::map<int, Collector*> m_mapCollector;
     Platform* m_pPlatform = nullptr;
     int m_nPlatformID = 0;
     CoinBox* m_pCoinBox = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/audio/simple_audio_engine.h"
 #include "tutorial/guid_manager.h"
 #include "world/coin.h"
+#include "world/collector.h"
 
 using namespace engine;
 using engine::testing::step;
@@ -116,6 +117,44 @@ TEST_F(GameMainLayerTest, PausedControlIgnoresNewFingersButFollowsThoseDown) {
     m_pMain->ResumeControl();
     touchEnd(1, 250, 460);
     EXPECT_TRUE(m_pMain->GetTrackedTouches().empty());
+}
+
+std::vector<Collector*> Collectors() {
+    std::vector<Collector*> collectors;
+    for (const auto& entry : GameScene::GetInstance()->GetAllCollector()) collectors.push_back(entry.second);
+    return collectors;
+}
+
+// The first collector bought stands at the world's left edge; after a level change the new ones take the old
+// ones' places and turn by how those faced, and the rest follow at even steps across the world.
+TEST_F(GameMainLayerTest, CollectorsAreRebuiltOnTheOldPlacesOnALevelChange) {
+    Record()->m_nSceneLevel = 0;
+    Record()->m_nCollectorLevel = -1;
+    EnterBattle();
+    float worldWidth = GameScene::GetInstance()->GetWorldSize().width;
+    DataCenter* tables = DataCenter::GetInstance();
+    ASSERT_EQ(tables->GetCollectorInfo(0)->num, 1);
+    ASSERT_EQ(tables->GetCollectorInfo(1)->num, 2);
+    EXPECT_TRUE(Collectors().empty());
+
+    SaveDataCenter::GetInstance()->AddCollectorLevel();
+    ASSERT_EQ(Collectors().size(), 1u);
+    EXPECT_EQ(Collectors()[0]->getPositionX(), 0) << "no predecessor: the left edge";
+    int defaultDirection = Collectors()[0]->GetDirection();
+
+    Collector* old = Collectors()[0];
+    Vec2 oldPlace(300, old->getPositionY());
+    old->setPosition(oldPlace);
+    old->SetDirection(1 - defaultDirection);
+    bool oldFacedRight = old->getScaleX() > 0;
+    SaveDataCenter::GetInstance()->AddCollectorLevel();
+    std::vector<Collector*> rebuilt = Collectors();
+    ASSERT_EQ(rebuilt.size(), 2u);
+    EXPECT_EQ(rebuilt[0]->getPosition(), oldPlace);
+    EXPECT_EQ(rebuilt[0]->GetDirection(), oldFacedRight ? 0 : 1);
+    EXPECT_EQ(rebuilt[1]->getPositionX(),
+              static_cast<int>(300 + worldWidth / 2) % static_cast<int>(worldWidth));
+    EXPECT_EQ(rebuilt[1]->GetDirection(), defaultDirection) << "a new collector faces its default way";
 }
 
 }  // namespace
