@@ -175,13 +175,17 @@ int ColliderShape::ColliderThingImp(Thing* a, const std::vector<ColliderShape*>&
 }
 
 int ColliderShape::ColliderThing(Thing* a, Thing* b, ColliderInfo* out) {
-    return ColliderThingSingle(a, b, out, nullptr, nullptr);
+    if (!a || !b) return false;
+    return ColliderThingImp(a, a->GetCollider(), b, b->GetCollider(), out);
 }
 
 int ColliderShape::ColliderThingSingle(Thing* a, Thing* b, ColliderInfo* out, ColliderShape* shapeA,
                                        ColliderShape* shapeB) {
     if (!a || !b) return false;
-    const std::vector<ColliderShape*> onlyA{shapeA}, onlyB{shapeB};
+    // Lists of one are built only for the given shapes: the common call passes none and allocates nothing.
+    std::vector<ColliderShape*> onlyA, onlyB;
+    if (shapeA) onlyA.push_back(shapeA);
+    if (shapeB) onlyB.push_back(shapeB);
     return ColliderThingImp(a, shapeA ? onlyA : a->GetCollider(), b, shapeB ? onlyB : b->GetCollider(), out);
 }
 
