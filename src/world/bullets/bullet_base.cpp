@@ -5,7 +5,6 @@
 
 #include "app/game_main_layer.h"
 #include "app/game_scene.h"
-#include "app/game_world_layer.h"
 #include "boss/boss_thing.h"
 #include "common/sound_manager.h"
 #include "data/data_center.h"
@@ -27,12 +26,31 @@ BulletBase* Make(const sBulletInfo* info, Vec2 direction, Vec2 target) {
     return engine::create<T>(info, direction, target);
 }
 
-// The class behind each bullet type. The satellite drone is made by its own class once it exists.
+// The class behind each bullet type. The satellite drone joins with its own class.
 const std::map<int, Creator>& Kinds() {
     static const std::map<int, Creator> kinds = {
-        {BULLET_GENERAL, Make<BulletGeneral>}, {BULLET_FIRE_BALL, Make<BulletFireBall>},
-        {BULLET_SPLIT, Make<BulletSplit>},     {BULLET_PASS, Make<BulletPass>},
-        {BULLET_FOLLOW, Make<BulletFollow>},   {BULLET_ANIMAL, Make<BulletAnimal>},
+        {BULLET_GENERAL, Make<BulletGeneral>},
+        {BULLET_EXPLODE, Make<BulletExplode>},
+        {BULLET_FREEZE, Make<BulletFreeze>},
+        {BULLET_SPLIT, Make<BulletSplit>},
+        {BULLET_WAVE, Make<BulletWave>},
+        {BULLET_VORTEX, Make<BulletVortex>},
+        {BULLET_FOLLOW, Make<BulletFollow>},
+        {BULLET_ARROW, Make<BulletArrow>},
+        {BULLET_LIKE, Make<BulletLike>},
+        {BULLET_FIRE_BALL, Make<BulletFireBall>},
+        {BULLET_BUBBLE, Make<BulletBubble>},
+        {BULLET_BOARD, Make<BulletBoard>},
+        {BULLET_WORD, Make<BulletWord>},
+        {BULLET_SHOT_GUN, Make<BulletShotGun>},
+        {BULLET_LASER, Make<BulletLaser>},
+        {BULLET_LIGHTNING, Make<BulletLightning>},
+        {BULLET_SPLIT_LINE, Make<BulletSplitLine>},
+        {BULLET_PRODUCE, Make<BulletProduce>},
+        {BULLET_PASS, Make<BulletPass>},
+        {BULLET_ANIMAL, Make<BulletAnimal>},
+        {BULLET_DELAY, Make<BulletDelay>},
+        {BULLET_XI_CHEN_QI, Make<BulletXiChenQi>},
     };
     return kinds;
 }
@@ -92,8 +110,7 @@ BossThing* BulletBase::AsBossThing(Thing* thing) {
 
 engine::Node* BulletBase::GetMainSubLayer(int subLayer) {
     GameScene* scene = GameScene::GetInstance();
-    auto* world = scene ? dynamic_cast<GameWorldLayer*>(scene->GetLayer(SCENE_LAYER_WORLD)) : nullptr;
-    auto* main = world ? dynamic_cast<GameMainLayer*>(world->GetLayer(WORLD_LAYER_MAIN)) : nullptr;
+    GameMainLayer* main = scene ? scene->GetMainLayer() : nullptr;
     return main ? main->GetLayer(subLayer) : nullptr;
 }
 
@@ -124,16 +141,82 @@ void BulletBase::AddBoxCollider(const engine::Rect& rect) {
     AddCollider(ColliderBox::Create(rect));
 }
 
-BossThing* BulletBase::FindBossInContact() {
-    GameScene* scene = GameScene::GetInstance();
-    if (!scene) return nullptr;
-    // A copy: a hurt boss thing may make or end others.
-    const std::map<int, Thing*> things = scene->GetAllBossThing();
-    for (const auto& entry : things) {
-        BossThing* boss = AsBossThing(entry.second);
-        if (boss && boss->CanAttack(GetID()) && ColliderShape::ColliderThing(this, boss)) return boss;
+void BulletBase::setScale(float scale) {
+    Thing::setScale(scale);
+    for (ParticleBase* effect : m_vecEffect) effect->setScale(scale);
+}
+
+void BulletBase::setPosition(const Vec2& position) {
+    Thing::setPosition(position);
+    if (m_bEffectsFollow) {
+        for (ParticleBase* effect : m_vecEffect) effect->setPosition(position);
     }
-    return nullptr;
+}
+
+void BulletBase::setPosition(float x, float y) {
+    Thing::setPosition(x, y);
+    if (m_bEffectsFollow) {
+        for (ParticleBase* effect : m_vecEffect) effect->setPosition(getPosition());
+    }
+}
+
+bool BulletBase::FlyOneFrame(float dt) {
+    RecordStartPos();
+    MoveBy(m_vec2Velocity * dt);
+    if (!IsInWorld()) {
+        OnDestroy();
+        return false;
+    }
+    return !HurtBossInContact();
+}
+
+ParticleBase* BulletBase::AddRememberedEffect(const std::string& id) {
+    ParticleBase* effect = ParticleManager::GetInstance()->CreateParticle(id);
+    if (!effect) return nullptr;
+    effect->setPosition(getPosition());
+    effect->setScale(getScale());
+    m_vecEffect.pushBack(effect);
+    AddParticle(effect, MAIN_LAYER_EFFECT);
+    return effect;
+}
+
+void BulletBase::ForgetEffects() {
+    for (ParticleBase* effect : m_vecEffect) {
+        effect->setMovementEventCallFunc(nullptr);
+        effect->setEventCallFunc(nullptr);
+    }
+    m_vecEffect.clear();
+}
+
+void BulletBase::SpawnFan(int id, int n, float angle) {
+    const float step = n > 1 ? angle / static_cast<float>(n - 1) : 0;
+    float e = n > 1 ? -angle / 2 : 0;
+    for (int i = 0; i < n; ++i, e += step) {
+        const Vec2 d = m_vec2Direction.rotateByAngle(Vec2::ZERO, -e * 0.017453293f);
+        // A row without a bullet gives nothing; the fan goes on.
+        if (BulletBase* child = CreateBullet(id, d, d)) child->setPosition(getPosition());
+    }
+}
+
+std::vector<BossThing*> BulletBase::GetAttackableBossThings(const std::function<bool(BossThing*)>& test) {
+    std::vector<BossThing*> found;
+    GameScene* scene = GameScene::GetInstance();
+    if (!scene) return found;
+    for (const auto& entry : scene->GetAllBossThing()) {
+        BossThing* boss = AsBossThing(entry.second);
+        if (boss && boss->CanAttack(GetID()) && test(boss)) found.push_back(boss);
+    }
+    return found;
+}
+
+bool BulletBase::IsTouching(Thing* thing) {
+    return ColliderShape::ColliderThing(this, thing) != 0;
+}
+
+BossThing* BulletBase::FindBossInContact() {
+    const std::vector<BossThing*> found =
+        GetAttackableBossThings([this](BossThing* boss) { return IsTouching(boss); });
+    return found.empty() ? nullptr : found.front();
 }
 
 bool BulletBase::HurtBossInContact() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/bullet_config.h"
+#include "effects/particle_base.h"
 #include "engine/base/geometry.h"
+#include "engine/base/vector.h"
 #include "world/thing.h"
 
 class BossThing;
@@ -35,6 +39,10 @@ public:
     virtual void PlaySoundEffect(int index);
 
     int GetType() override { return THING_BULLET; }
+    // The remembered effects take the bullet's scale, and its moves while they follow it.
+    void setScale(float scale) override;
+    void setPosition(const engine::Vec2& position) override;
+    void setPosition(float x, float y) override;
     int GetBossDamage() const { return m_nBossDamage; }
     engine::Vec2 GetDirection() const { return m_vec2Direction; }
 
@@ -53,8 +61,6 @@ public:
 
 protected:
     template <class T>
-    static T* CreateKind(const sBulletInfo* info, engine::Vec2 direction, engine::Vec2 target);
-    template <class T>
     const T& Param() const {
         return static_cast<const T&>(*m_pInfo->pParam);
     }
@@ -67,6 +73,20 @@ protected:
     void AddCircleCollider(float radius);
     void AddBoxCollider(const engine::Rect& rect);
     void MoveBy(const engine::Vec2& delta) { setPosition(getPosition() + delta); }
+    // One frame of flight: records the start point, moves, and ends the bullet outside the world or on a boss
+    // hit. False once the bullet has ended.
+    bool FlyOneFrame(float dt);
+    // An effect made at the bullet with its scale in the effect layer and remembered; null for an id without
+    // one.
+    ParticleBase* AddRememberedEffect(const std::string& id);
+    // Takes the callbacks off the remembered effects and forgets them; they finish on their own.
+    void ForgetEffects();
+    // A fan of n bullets of the row id over a width of angle degrees about the direction, from the first at
+    // +angle/2 (counter-clockwise) to the last at -angle/2; one bullet flies along the direction itself.
+    void SpawnFan(int id, int n, float angle);
+    // The boss-side things that may be hit by this bullet and pass the test, in id order.
+    std::vector<BossThing*> GetAttackableBossThings(const std::function<bool(BossThing*)>& test);
+    bool IsTouching(Thing* thing);
     // The first boss-side thing, in id order, that may be hit by this bullet and touches it; null when none.
     BossThing* FindBossInContact();
     // The boss pass of most kinds: the first boss-side thing in contact takes the boss damage. True on a hit.
@@ -89,9 +109,6 @@ protected:
     engine::Vec2 m_vec2StartPos;
     bool m_bStartRecorded = false;
     bool m_bDestroyed = false;
+    engine::Vector<ParticleBase*> m_vecEffect;
+    bool m_bEffectsFollow = false;
 };
-
-template <class T>
-T* BulletBase::CreateKind(const sBulletInfo* info, engine::Vec2 direction, engine::Vec2 target) {
-    return engine::create<T>(info, direction, target);
-}

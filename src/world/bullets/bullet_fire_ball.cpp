@@ -11,7 +11,7 @@ bool BulletFireBall::init(const sBulletInfo* info, engine::Vec2 direction, engin
 }
 
 bool BulletFireBall::OnCoin(Coin* coin) {
-    if (coin->IsFlag(COIN_FLAG_BURNING) || !IsTouching(coin)) return true;
+    if (coin->IsFlag(COIN_FLAG_BURNING) || !IsAttackableInContact(coin)) return true;
     const auto& param = Param<sBulletInfo::sFireBallParamInfo>();
     coin->SetSpeed(m_vec2Direction * param.coinSpeed, false);
     coin->OnHurt(param.damage);

@@ -23,12 +23,12 @@ void BulletGeneral::update(float dt) {
                                                     [this](Coin* coin) { return OnCoin(coin); });
 }
 
-bool BulletGeneral::IsTouching(Coin* coin) {
+bool BulletGeneral::IsAttackableInContact(Coin* coin) {
     return coin->CanAttack() && ColliderShape::ColliderThing(this, coin);
 }
 
 bool BulletGeneral::OnCoin(Coin* coin) {
-    if (!IsTouching(coin)) return true;
+    if (!IsAttackableInContact(coin)) return true;
     const auto& param = Param<sBulletInfo::sGeneralParamInfo>();
     coin->SetSpeed(m_vec2Direction * param.coinSpeed, false);
     coin->OnHurt(param.damage);

@@ -15,5 +15,5 @@ protected:
     virtual bool IsArmed(float /*dt*/) { return true; }
     // The coin pass of one frame; false stops the grid walk.
     virtual bool OnCoin(Coin* coin);
-    bool IsTouching(Coin* coin);
+    bool IsAttackableInContact(Coin* coin);
 };

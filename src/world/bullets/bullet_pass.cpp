@@ -30,13 +30,10 @@ void BulletPass::update(float dt) {
         return;
     }
     GameScene* scene = GameScene::GetInstance();
-    const std::map<int, Thing*> bosses = scene->GetAllBossThing();
-    for (const auto& entry : bosses) {
-        BossThing* boss = AsBossThing(entry.second);
-        if (!boss || !MayHit(entry.first) || !boss->CanAttack(GetID())) continue;
-        if (!ColliderShape::ColliderThing(this, boss)) continue;
+    for (BossThing* boss : GetAttackableBossThings(
+             [this](BossThing* boss) { return MayHit(boss->GetID()) && IsTouching(boss); })) {
         boss->OnHurt(m_nBossDamage);
-        m_mapLastHit[entry.first] = m_fTime;
+        m_mapLastHit[boss->GetID()] = m_fTime;
     }
     const auto& param = Param<sBulletInfo::sPassParamInfo>();
     scene->Get9GridCoinDoFunctor(getPosition(), [&](Coin* coin) {

@@ -22,7 +22,7 @@ bool BulletSplit::IsArmed(float dt) {
 }
 
 bool BulletSplit::OnCoin(Coin* coin) {
-    if (!IsTouching(coin)) return true;
+    if (!IsAttackableInContact(coin)) return true;
     const auto& param = Param<sBulletInfo::sSplitParamInfo>();
     coin->AddSpeed(m_vec2Direction * param.coinSpeed, false);
     coin->OnHurt(param.damage);

@@ -1,5 +1,3 @@
-#include <functional>
-
 #include "bullet_test_support.h"
 
 using engine::Vec2;
@@ -13,7 +11,28 @@ const char* kAllKinds = R"(
     <bullet id="10" type="10" res="Pic" speed="550" collider="12" damage="4"/>
     <bullet id="20" type="20" res="Pic" speed="600" collider="12" range="300"/>
     <bullet id="21" type="21" res="Pic,Pic,Pic" minSpeed="100" maxSpeed="300" collider="18"/>
-    <bullet id="22" type="22" res="Pic"/>)";
+    <bullet id="22" type="22" res="Pic"/>
+    <bullet id="102" type="2" res="Pic" explodeNum="1" speed="100"/>
+    <bullet id="103" type="3" res="Pic" speed="100"/>
+    <bullet id="105" type="5" res="Pic"/>
+    <bullet id="106" type="6" res="Pic" speed="100"/>
+    <bullet id="108" type="8" res="Pic" speed="100" attackNum="1"/>
+    <bullet id="109" type="9" res="Pic" speed="100"/>
+    <bullet id="111" type="11" res="Pic" speed="100"/>
+    <bullet id="112" type="12" res="Pic" speed="100"/>
+    <bullet id="113" type="13" res="Pic" speed="100" posIDList="1"/>
+    <bullet id="114" type="14" bulletID="1" time="5" num="1" angle="0"/>
+    <bullet id="115" type="15" res="Pic" time="1" collider="-5,0,10,100"/>
+    <bullet id="116" type="16" res="Pic,Pic"/>
+    <bullet id="117" type="17" res="Pic" splitTime="1" splitHeight="300"/>
+    <bullet id="119" type="19" res="Pic" explodeTime="1"/>
+    <bullet id="999" type="999" targetBulletID="1" param="1,2"/>
+    <bullet id="1000" type="1000" res="Pic" time="1" collider="10"/>)";
+
+template <class T>
+bool Is(BulletBase* bullet) {
+    return dynamic_cast<T*>(bullet) != nullptr;
+}
 
 }  // namespace
 
@@ -23,27 +42,43 @@ TEST_F(FrameworkTest, CreatesTheClassOfEachTypeAndNothingForUnknownIdsOrTypes) {
     SetBullets(kAllKinds);
     struct Case {
         int id;
-        std::function<bool(BulletBase*)> isKind;
+        bool (*isKind)(BulletBase*);
+        int subLayer;
     };
     const Case cases[] = {
-        {1,
-         [](BulletBase* b) { return dynamic_cast<BulletGeneral*>(b) && !dynamic_cast<BulletFireBall*>(b); }},
-        {4, [](BulletBase* b) { return dynamic_cast<BulletSplit*>(b) != nullptr; }},
-        {7, [](BulletBase* b) { return dynamic_cast<BulletFollow*>(b) != nullptr; }},
-        {10, [](BulletBase* b) { return dynamic_cast<BulletFireBall*>(b) != nullptr; }},
-        {20, [](BulletBase* b) { return dynamic_cast<BulletPass*>(b) != nullptr; }},
-        {21, [](BulletBase* b) { return dynamic_cast<BulletAnimal*>(b) != nullptr; }},
+        {1, [](BulletBase* b) { return Is<BulletGeneral>(b) && !Is<BulletFireBall>(b); }, MAIN_LAYER_BULLET},
+        {102, [](BulletBase* b) { return Is<BulletExplode>(b) && !Is<BulletLike>(b); }, MAIN_LAYER_BULLET},
+        {103, Is<BulletFreeze>, MAIN_LAYER_BULLET},
+        {4, Is<BulletSplit>, MAIN_LAYER_BULLET},
+        {105, Is<BulletWave>, MAIN_LAYER_BULLET},
+        {106, Is<BulletVortex>, MAIN_LAYER_BULLET},
+        {7, Is<BulletFollow>, MAIN_LAYER_BULLET},
+        {108, Is<BulletArrow>, MAIN_LAYER_ARROW},
+        {109, Is<BulletLike>, MAIN_LAYER_BULLET},
+        {10, Is<BulletFireBall>, MAIN_LAYER_BULLET},
+        {111, Is<BulletBubble>, MAIN_LAYER_BULLET},
+        {112, Is<BulletBoard>, MAIN_LAYER_BULLET},
+        {113, Is<BulletWord>, MAIN_LAYER_BULLET},
+        {114, Is<BulletShotGun>, MAIN_LAYER_BULLET},
+        {115, Is<BulletLaser>, MAIN_LAYER_BULLET},
+        {116, Is<BulletLightning>, MAIN_LAYER_BULLET},
+        {117, Is<BulletSplitLine>, MAIN_LAYER_BULLET},
+        {119, Is<BulletProduce>, MAIN_LAYER_BULLET},
+        {20, Is<BulletPass>, MAIN_LAYER_BULLET},
+        {21, Is<BulletAnimal>, MAIN_LAYER_BULLET},
+        {999, Is<BulletDelay>, MAIN_LAYER_BULLET},
+        {1000, Is<BulletXiChenQi>, MAIN_LAYER_EFFECT},
     };
     for (const Case& c : cases) {
         BulletBase* bullet = Fire(c.id, Vec2(480, 400), Vec2(0, 1), Vec2(480, 800));
         ASSERT_NE(bullet, nullptr) << c.id;
         EXPECT_TRUE(c.isKind(bullet)) << c.id;
         EXPECT_EQ(bullet->GetType(), THING_BULLET);
-        EXPECT_EQ(bullet->getParent(), SubLayer(MAIN_LAYER_BULLET)) << c.id;
+        EXPECT_EQ(bullet->getParent(), SubLayer(c.subLayer)) << c.id;
         EXPECT_EQ(scene->GetAllBullet().count(bullet->GetID()), 1u) << c.id;
     }
     const int before = BulletCount();
-    for (int id : {0, 3, 22}) EXPECT_EQ(Fire(id, Vec2(480, 400), Vec2(0, 1)), nullptr) << id;
+    for (int id : {0, 9999, 22}) EXPECT_EQ(Fire(id, Vec2(480, 400), Vec2(0, 1)), nullptr) << id;
     EXPECT_EQ(BulletCount(), before);
 }
 
