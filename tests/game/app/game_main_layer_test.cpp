@@ -5,6 +5,7 @@
 #include "data/data_center.h"
 #include "engine/audio/simple_audio_engine.h"
 #include "tutorial/guid_manager.h"
+#include "world/base.h"
 #include "world/coin.h"
 #include "world/collector.h"
 
@@ -117,6 +118,24 @@ TEST_F(GameMainLayerTest, PausedControlIgnoresNewFingersButFollowsThoseDown) {
     m_pMain->ResumeControl();
     touchEnd(1, 250, 460);
     EXPECT_TRUE(m_pMain->GetTrackedTouches().empty());
+}
+
+TEST_F(GameMainLayerTest, ASceneUpgradeAddsTheNewBasesAndMovesTheOldOnes) {
+    Record()->m_nSceneLevel = 0;
+    GameMainLayer* main = EnterBattle()->GetMainLayer();
+    DataCenter* tables = DataCenter::GetInstance();
+    const sSceneInfo* before = tables->GetSceneInfo(0);
+    const sSceneInfo* after = tables->GetSceneInfo(1);
+    ASSERT_GT(after->baseID.size(), before->baseID.size());
+    EXPECT_EQ(main->GetBases().size(), before->baseID.size());
+    int first = before->baseID.front();
+    float offset = tables->GetBaseInfo(first)->x;
+    EXPECT_FLOAT_EQ(main->GetBases().at(first)->getPositionX(), before->size.width / 2 + offset);
+
+    SaveDataCenter::GetInstance()->AddSceneLevel();
+    EXPECT_EQ(main->GetBases().size(), after->baseID.size());
+    EXPECT_FLOAT_EQ(main->GetBases().at(first)->getPositionX(), after->size.width / 2 + offset);
+    for (int id : after->baseID) EXPECT_EQ(main->GetBases().count(id), 1u) << id;
 }
 
 std::vector<Collector*> Collectors() {

@@ -53,6 +53,18 @@ TEST_F(GameSceneTest, TheRegistryFilesThingsByKindWhileTheyAreInTheTree) {
     EXPECT_EQ(scene->GetThing(groundID), nullptr);
 }
 
+TEST_F(GameSceneTest, ASecondBattleSceneTakesOverAndIsReported) {
+    GameScene* first = EnterBattle();
+    NetManager::GetInstance()->ClearForTest();
+    GameScene* second = GameScene::create();
+    EXPECT_EQ(GameScene::GetInstance(), second);
+    EXPECT_EQ(NetManager::GetInstance()->GetLoggedForTest(), std::vector<std::string>{"GameScene Repeat"});
+    Director::getInstance()->runWithScene(second);
+    step();
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(GameScene::GetInstance(), second) << "the replaced scene leaves the new one registered";
+}
+
 TEST_F(GameSceneTest, TheCoinCapFollowsTheLevelAndTheCoinsAdded) {
     GameScene* scene = EnterBattle();
     DataCenter* tables = DataCenter::GetInstance();
