@@ -14,7 +14,13 @@ Vector<FiniteTimeAction*> listUntilNull(std::initializer_list<FiniteTimeAction*>
     return list;
 }
 
-// Reverses each child; null when one of them has no reverse.
+Vector<FiniteTimeAction*> cloneEach(const Vector<FiniteTimeAction*>& actions) {
+    Vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* action : actions) copies.pushBack(action->clone());
+    return copies;
+}
+
+// Reverses each child; false when one of them has no reverse.
 bool reverseEach(const Vector<FiniteTimeAction*>& actions, Vector<FiniteTimeAction*>& reversed) {
     for (FiniteTimeAction* action : actions) {
         FiniteTimeAction* back = action->reverse();
@@ -105,9 +111,7 @@ void Sequence::update(float t) {
 }
 
 Sequence* Sequence::clone() const {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) copies.pushBack(action->clone());
-    return create(copies);
+    return create(cloneEach(_actions));
 }
 
 Sequence* Sequence::reverse() const {
@@ -181,9 +185,7 @@ void Spawn::update(float t) {
 }
 
 Spawn* Spawn::clone() const {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) copies.pushBack(action->clone());
-    return create(copies);
+    return create(cloneEach(_actions));
 }
 
 // Shorter children are delayed so that every reversed child ends with the spawn.
