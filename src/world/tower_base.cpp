@@ -18,13 +18,19 @@
 #include "engine/app/director.h"
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data.h"
+#include "engine/armature/armature_data_manager.h"
 #include "engine/armature/bone.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/event_listener_touch_one_by_one.h"
+#include "engine/events/touch.h"
 #include "engine/scene/sprite.h"
 #include "online/client_manager.h"
 #include "world/base.h"
 #include "world/collider_shape.h"
 #include "world/tower_cannon.h"
+#include "world/tower_eat_in_out.h"
 #include "world/tower_general.h"
+#include "world/tower_lightning.h"
 #include "world/tower_stalk.h"
 
 using engine::Node;
@@ -58,6 +64,8 @@ struct sTowerKind {
 const sTowerKind kTowerKinds[] = {
     {TOWER_GENERAL, Make<TowerGeneral>, Preview<TowerGeneral>},
     {TOWER_STALK, Make<TowerStalk>, Preview<TowerStalk>},
+    {TOWER_EAT_IN_OUT, Make<TowerEatInOut>, Preview<TowerEatInOut>},
+    {TOWER_LIGHTNING, Make<TowerLightning>, Preview<TowerLightning>},
     {TOWER_CANNON, Make<TowerCannon>, Preview<TowerCannon>},
 };
 
@@ -351,4 +359,86 @@ void TowerBase::SaveAim() {
     } else {
         saves->SetTowerInfo(baseID, m_nTowerID, m_vec2AimDirection, 0, 0, nullptr);
     }
+}
+
+void TowerBase::ListenAimTouches(const std::function<bool(engine::Touch*)>& began,
+                                 const std::function<void(engine::Touch*)>& moved,
+                                 const std::function<void(engine::Touch*)>& ended) {
+    if (!ClientManager::GetInstance()->IsSelfGameRunning()) return;
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [began](engine::Touch* t, engine::Event*) { return began(t); };
+    touch->onTouchMoved = [moved](engine::Touch* t, engine::Event*) { moved(t); };
+    touch->onTouchEnded = [ended](engine::Touch* t, engine::Event*) { ended(t); };
+    touch->onTouchCancelled = [ended](engine::Touch* t, engine::Event*) { ended(t); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+}
+
+bool TowerBase::AimTouchBegan(engine::Touch* touch, int32_t& touchID) {
+    if (touchID >= 1 || !m_bCanChangeAim || !isVisible() || !IsContainPoint(touch->getLocation()))
+        return false;
+    touchID = touch->getID();
+    SetAimEffectVisible(true);
+    return true;
+}
+
+void TowerBase::AimTouchMoved(engine::Touch* touch, int32_t touchID, Vec2 anchorWorld) {
+    if (touch->getID() != touchID) return;
+    if (touch->getLocation().distanceSquared(touch->getStartLocation()) < 25) return;
+    SetAimDirection(touch->getLocation() - anchorWorld);
+}
+
+void TowerBase::AimTouchEnded(engine::Touch* touch, int32_t& touchID) {
+    if (touch->getID() != touchID) return;
+    touchID = 0;
+    SaveAim();
+    SetAimEffectVisible(false);
+}
+
+bool TowerBase::ClampAimAngle(Vec2& direction, Vec2 range, float& degrees) {
+    if (direction == Vec2::ZERO) direction = Vec2(0, 150);
+    degrees = 90 - std::atan2(direction.y, direction.x) * kRadToDeg;
+    if (degrees >= 90) return false;
+    degrees = std::max(range.x, std::min(range.y, degrees));
+    return true;
+}
+
+Vec2 TowerBase::AimOfAngle(float degrees, float length) {
+    const float up = (90 - degrees) / kRadToDeg;
+    return Vec2(std::cos(up), std::sin(up)) * length;
+}
+
+engine::Armature* TowerBase::LoadArmature(const std::string& res) {
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("Image/Tower/" + res + "/" + res +
+                                                                    ".ExportJson");
+    return engine::Armature::create(res);
+}
+
+Node* TowerBase::CreateArmaturePreview(const sTowerViewInfo* view, const std::string& res, bool anchor) {
+    engine::Armature* armature = LoadArmature(res);
+    if (!armature) return nullptr;
+    armature->getAnimation()->play("idle", -1, 1);
+    armature->setScale(view->scale);
+    if (anchor) armature->setAnchorPoint(view->anchorPoint);
+    return armature;
+}
+
+bool TowerBase::SetUpArmature(const std::string& res, engine::Armature*& armature,
+                              const MovementCallback& movement, const FrameCallback& frame) {
+    AddCollider(ColliderBox::Create(m_pViewInfo->collider));
+    armature = LoadArmature(res);
+    if (!armature) return false;
+    armature->setScale(m_pViewInfo->scale);
+    addChild(armature);
+    DoAnchor();
+    ReadFrameInfo(res, armature);
+    armature->getAnimation()->setMovementEventCallFunc(movement);
+    armature->getAnimation()->setFrameEventCallFunc(frame);
+    return true;
+}
+
+void TowerBase::AnchorArmature(engine::Armature* armature) {
+    const Vec2 before = armature->getAnchorPointInPoints();
+    armature->setAnchorPoint(m_pViewInfo->anchorPoint);
+    m_vec2AnchorOffset = before - armature->getAnchorPointInPoints();
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "engine/armature/armature_animation.h"
 #include "engine/base/geometry.h"
 #include "world/thing.h"
 
 namespace engine {
+class Armature;
+class Bone;
 class Node;
-}
+class Touch;
+}  // namespace engine
 class Base;
 struct sTowerViewInfo;
 struct sTowerSaveInfo;
@@ -48,6 +53,8 @@ public:
     ~TowerBase() override;
     int GetType() override { return THING_TOWER; }
 
+    // A plain tower without view (a stand-in for what only needs a tower thing).
+    using Thing::init;
     virtual bool init(const sTowerViewInfo* view);
     virtual int GetSubType() { return TOWER_SUB_DEFAULT; }
     virtual void SetTowerID(int id) { m_nTowerID = id; }
@@ -103,6 +110,20 @@ public:
 protected:
     // Fills the bone tables of the armature name once and points the tower at its effect table.
     void ReadFrameInfo(const std::string& name, engine::Node* armature);
+    using MovementCallback =
+        std::function<void(engine::Armature*, engine::MovementEventType, const std::string&)>;
+    using FrameCallback = std::function<void(engine::Bone*, const std::string&, int, int)>;
+    // The armature of "Image/Tower/<res>/<res>.ExportJson" (the file loaded once); null when missing.
+    static engine::Armature* LoadArmature(const std::string& res);
+    // A view's preview: its armature playing "idle" looped, scaled, and anchored unless told not to.
+    static engine::Node* CreateArmaturePreview(const sTowerViewInfo* view, const std::string& res,
+                                               bool anchor);
+    // The collider box and the armature of a kind: scaled, added, anchored (DoAnchor), its bone tables read
+    // and its events handed to the callbacks. False when the armature is missing.
+    bool SetUpArmature(const std::string& res, engine::Armature*& armature, const MovementCallback& movement,
+                       const FrameCallback& frame);
+    // Sets the view's anchor on the armature and keeps the anchor offset.
+    void AnchorArmature(engine::Armature* armature);
     // Where an effect point shows its effect, in the armature's space, and its rotation.
     virtual void GetEffectPlace(const sEffectFrameInfo::sPoint& point, engine::Vec2& at, float& degrees);
     // A new tower of the kind (autoreleased), or null when its set-up fails.
@@ -128,6 +149,20 @@ protected:
     static engine::Vec2 ToMainLayer(engine::Vec2 worldPos);
     // Stores the current aim in the base's save record (own world only).
     void SaveAim();
+    // The swallowing drag-aim listener of the own world, calling the tower's four touch handlers.
+    void ListenAimTouches(const std::function<bool(engine::Touch*)>& began,
+                          const std::function<void(engine::Touch*)>& moved,
+                          const std::function<void(engine::Touch*)>& ended);
+    // The drag steps shared by the kinds: claim the touch on the tower, aim past 5 pixels from where the
+    // touch began (relative to the anchor), save and hide the aim when it ends.
+    bool AimTouchBegan(engine::Touch* touch, int32_t& touchID);
+    void AimTouchMoved(engine::Touch* touch, int32_t touchID, engine::Vec2 anchorWorld);
+    void AimTouchEnded(engine::Touch* touch, int32_t& touchID);
+    // The aim angle of a direction ((0, 0) becomes straight up, 150 long), clamped into the range; false
+    // for directions at or below the horizontal to the right and every downward one.
+    static bool ClampAimAngle(engine::Vec2& direction, engine::Vec2 range, float& degrees);
+    // The direction of an aim angle with the given length.
+    static engine::Vec2 AimOfAngle(float degrees, float length);
 
     const sTowerViewInfo* m_pViewInfo = nullptr;
     engine::Vec2 m_vec2AimDirection = engine::Vec2(0, 1);

@@ -10,11 +10,8 @@
 #include "engine/armature/armature_data.h"
 #include "engine/armature/armature_data_manager.h"
 #include "engine/armature/bone.h"
-#include "engine/events/event_dispatcher.h"
-#include "engine/events/event_listener_touch_one_by_one.h"
 #include "engine/events/touch.h"
-#include "online/client_manager.h"
-#include "world/bullet_base.h"
+#include "world/bullets/bullet_base.h"
 #include "world/collider_shape.h"
 
 using engine::Vec2;
@@ -24,7 +21,6 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kDegToRad = 3.14159265f / 180.0f;
-constexpr float kDragThresholdSq = 25;
 
 }  // namespace
 
@@ -32,76 +28,46 @@ TowerGeneral* TowerGeneral::create(const sTowerViewInfo* view) {
     return CreateKind<TowerGeneral>(view);
 }
 
-engine::Armature* TowerGeneral::CreateArmature(const std::string& res) {
-    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("Image/Tower/" + res + "/" + res +
-                                                                    ".ExportJson");
-    return engine::Armature::create(res);
-}
-
 engine::Node* TowerGeneral::CreatePreview(const sTowerViewInfo* view) {
     const auto* param = dynamic_cast<const sTowerViewInfo::sGeneralParamInfo*>(view->pParam.get());
-    if (!param) return nullptr;
-    engine::Armature* armature = CreateArmature(param->res);
-    if (!armature) return nullptr;
-    armature->getAnimation()->play("idle", -1, 1);
-    armature->setScale(view->scale);
-    if (view->type != TOWER_STALK) armature->setAnchorPoint(view->anchorPoint);
-    return armature;
+    return param ? CreateArmaturePreview(view, param->res, view->type != TOWER_STALK) : nullptr;
 }
 
 bool TowerGeneral::init(const sTowerViewInfo* view) {
     if (!TowerBase::init(view)) return false;
     m_pParam = dynamic_cast<const sTowerViewInfo::sGeneralParamInfo*>(view->pParam.get());
     if (!m_pParam) return false;
-    AddCollider(ColliderBox::Create(view->collider));
-    m_pArmature = CreateArmature(m_pParam->res);
-    if (!m_pArmature) return false;
-    m_pArmature->setScale(view->scale);
-    addChild(m_pArmature);
-    DoAnchor();
-    ReadFrameInfo(m_pParam->res, m_pArmature);
-    m_pArmature->getAnimation()->setMovementEventCallFunc(
-        [this](engine::Armature* armature, engine::MovementEventType type, const std::string& name) {
-            OnAniMovementEvent(armature, type, name);
-        });
-    m_pArmature->getAnimation()->setFrameEventCallFunc(
+    const bool armature = SetUpArmature(
+        m_pParam->res, m_pArmature,
+        [this](engine::Armature* a, engine::MovementEventType type, const std::string& name) {
+            OnAniMovementEvent(a, type, name);
+        },
         [this](engine::Bone* bone, const std::string& name, int origin, int current) {
             OnAniFrameEvent(bone, name, origin, current);
         });
+    if (!armature) return false;
     if (const engine::MovementData* attack =
             m_pArmature->getAnimation()->getAnimationData()->getMovement("attack")) {
         m_mapAniDuration["attack"] = attack->duration / (attack->scale * 60.0f);
     }
     UpdateAttackSpeed();
-    if (ClientManager::GetInstance()->IsSelfGameRunning()) {
-        auto* touch = engine::EventListenerTouchOneByOne::create();
-        touch->setSwallowTouches(true);
-        touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return OnTouchBegin(t, e); };
-        touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { OnTouchMove(t, e); };
-        touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { OnTouchEnd(t, e); };
-        touch->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { OnTouchCancel(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
-    }
+    ListenAimTouches([this](engine::Touch* t) { return OnTouchBegin(t, nullptr); },
+                     [this](engine::Touch* t) { OnTouchMove(t, nullptr); },
+                     [this](engine::Touch* t) { OnTouchEnd(t, nullptr); });
     SetState(TOWER_STATE_WAIT_START);
     scheduleUpdate();
     return true;
 }
 
 void TowerGeneral::DoAnchor() {
-    const Vec2 before = m_pArmature->getAnchorPointInPoints();
-    m_pArmature->setAnchorPoint(m_pViewInfo->anchorPoint);
-    m_vec2AnchorOffset = before - m_pArmature->getAnchorPointInPoints();
+    AnchorArmature(m_pArmature);
 }
 
 bool TowerGeneral::SetAimDirection(Vec2 direction) {
-    if (!m_bCanChangeAim) return false;
-    if (direction == Vec2::ZERO) direction = Vec2(0, 150);
-    float degrees = 90 - std::atan2(direction.y, direction.x) * kRadToDeg;
-    if (degrees >= 90) return false;
-    degrees = std::max(m_pParam->rotationRange.x, std::min(m_pParam->rotationRange.y, degrees));
+    float degrees = 0;
+    if (!m_bCanChangeAim || !ClampAimAngle(direction, m_pParam->rotationRange, degrees)) return false;
     ShowAim(degrees);
-    const float up = (90 - degrees) * kDegToRad;
-    return TowerBase::SetAimDirection(Vec2(std::cos(up), std::sin(up)) * direction.length());
+    return TowerBase::SetAimDirection(AimOfAngle(degrees, direction.length()));
 }
 
 void TowerGeneral::ShowAim(float degrees) {
@@ -269,26 +235,17 @@ Vec2 TowerGeneral::GetAimTargetPos() {
 }
 
 bool TowerGeneral::OnTouchBegin(engine::Touch* touch, engine::Event*) {
-    if (m_nTouchID >= 1 || !m_bCanChangeAim || !isVisible() || !IsContainPoint(touch->getLocation()))
-        return false;
-    m_nTouchID = touch->getID();
-    SetAimEffectVisible(true);
-    return true;
+    return AimTouchBegan(touch, m_nTouchID);
 }
 
 void TowerGeneral::OnTouchMove(engine::Touch* touch, engine::Event*) {
-    if (touch->getID() != m_nTouchID) return;
-    if (touch->getLocation().distanceSquared(touch->getStartLocation()) < kDragThresholdSq) return;
-    SetAimDirection(touch->getLocation() - GetArmatureAnchorWorld());
+    AimTouchMoved(touch, m_nTouchID, GetArmatureAnchorWorld());
 }
 
 void TowerGeneral::OnTouchEnd(engine::Touch* touch, engine::Event*) {
-    if (touch->getID() != m_nTouchID) return;
-    m_nTouchID = 0;
-    SaveAim();
-    SetAimEffectVisible(false);
+    AimTouchEnded(touch, m_nTouchID);
 }
 
-void TowerGeneral::OnTouchCancel(engine::Touch* touch, engine::Event* event) {
-    OnTouchEnd(touch, event);
+void TowerGeneral::OnTouchCancel(engine::Touch* touch, engine::Event*) {
+    AimTouchEnded(touch, m_nTouchID);
 }

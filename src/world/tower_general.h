@@ -71,8 +71,6 @@ protected:
     struct sShot {
         engine::Vec2 base, pos, dir, target;
     };
-    // The armature file of the view's "res", loaded once.
-    static engine::Armature* CreateArmature(const std::string& res);
     // Shows the clamped aim angle a (degrees): the general tower turns its armature.
     virtual void ShowAim(float degrees);
     virtual sShot GetShot(const engine::Vec3& point);

@@ -43,15 +43,19 @@ bool TowerStalk::init(const sTowerViewInfo* view) {
     return true;
 }
 
-void TowerStalk::ShowAim(float degrees) {
-    m_pStalk->SetBendRotation(degrees);
-    engine::BoneData* head = m_pHeadBone->makeOwnBoneData();
+void BendTowardAim(BendSprite* stalk, engine::Bone* headBone, Vec2 headPos, float degrees) {
+    stalk->SetBendRotation(degrees);
+    engine::BoneData* head = headBone->makeOwnBoneData();
     head->skewX = degrees * kDegToRad;
     head->skewY = -degrees * kDegToRad;
-    const Vec2 at = tower_math::Rotate(m_vec2HeadPos, -degrees * kDegToRad);
+    const Vec2 at = tower_math::Rotate(headPos, -degrees * kDegToRad);
     head->x = at.x;
     head->y = at.y;
-    m_pHeadBone->setTransformDirty();
+    headBone->setTransformDirty();
+}
+
+void TowerStalk::ShowAim(float degrees) {
+    BendTowardAim(m_pStalk, m_pHeadBone, m_vec2HeadPos, degrees);
 }
 
 TowerGeneral::sShot TowerStalk::GetShot(const engine::Vec3& point) {

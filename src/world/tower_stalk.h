@@ -36,3 +36,6 @@ protected:
 // Puts a bending sprite made from the bone's picture in place of that picture, moved down by half its
 // height; null when the bone shows no sprite.
 BendSprite* ReplaceWithBendSprite(engine::Bone* bone);
+// Bends the stalk by the aim angle (degrees) and turns the head bone with it about the armature's origin,
+// from its set-up position headPos.
+void BendTowardAim(BendSprite* stalk, engine::Bone* headBone, engine::Vec2 headPos, float degrees);

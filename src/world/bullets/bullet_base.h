@@ -45,6 +45,7 @@ public:
     void setPosition(float x, float y) override;
     int GetBossDamage() const { return m_nBossDamage; }
     engine::Vec2 GetDirection() const { return m_vec2Direction; }
+    engine::Vec2 GetTargetPoint() const { return m_vec2Target; }
 
     // Adds an effect to a sub-layer of the main battle layer, so it stays where the bullet put it.
     void AddParticle(engine::Node* node, int subLayer);

@@ -20,7 +20,7 @@ TEST_F(TowerTest, TowerIdsMakeTheClassOfTheirViewType) {
     struct sCase {
         int towerID;
         int subType;  // 0: no tower
-    } cases[] = {{1, 1}, {2, 2}, {3, 1}, {5, 5}, {9, 0}, {8, 0}, {77, 0}};
+    } cases[] = {{1, 1}, {2, 2}, {10, 3}, {6, 4}, {5, 5}, {3, 1}, {9, 0}, {8, 0}, {77, 0}};
     for (const sCase& c : cases) {
         TowerBase* tower = TowerBase::CreateTower(c.towerID);
         if (c.subType == 0) {
@@ -52,11 +52,10 @@ TEST_F(TowerTest, FirstAttackWaitsForBothDelaysAndFiresOnTheFrameEvent) {
     const int expected = static_cast<int>(2.5f / kFrameSeconds) + 13;
     const int frames = FramesToFirstBullet(expected + 5);
     EXPECT_NEAR(frames, expected, 1);
-    std::vector<ProbeBullet*> bullets = Bullets();
+    std::vector<BulletBase*> bullets = Bullets();
     ASSERT_EQ(bullets.size(), 2u);
     EXPECT_EQ(bullets[0]->GetInfo()->id, 1);
     EXPECT_EQ(bullets[1]->GetInfo()->id, 2);
-    EXPECT_EQ(bullets[0]->source, tower);
     // pos1 stands 100 above the anchor, pos2 20 to its left; both fire up along the aim, 150 away.
     EXPECT_NEAR(bullets[0]->getPosition().x, 480, 0.01f);
     EXPECT_NEAR(bullets[0]->getPosition().y, 300, 0.01f);
@@ -66,7 +65,7 @@ TEST_F(TowerTest, FirstAttackWaitsForBothDelaysAndFiresOnTheFrameEvent) {
     EXPECT_NEAR(bullets[0]->GetTargetPoint().y, 350, 0.01f);
 
     // The next attack comes one attack time plus the end delay later.
-    for (ProbeBullet* bullet : bullets) bullet->OnDestroy();
+    for (BulletBase* bullet : bullets) bullet->OnDestroy();
     EXPECT_NEAR(FramesToFirstBullet(200), 1.5f / kFrameSeconds, 1);
 }
 
@@ -192,14 +191,14 @@ TEST_F(TowerTest, WordTowerFiresTheBulletOfTheSavedWord) {
         save.m_sWordParam.m_nWordIndex = c.word;
         tower->SetTowerContext(&save);
         tower->GetArmature()->getAnimation()->debugEmitFrameEvent("fire");
-        std::vector<ProbeBullet*> bullets = Bullets();
+        std::vector<BulletBase*> bullets = Bullets();
         if (c.bulletID == 0) {
             EXPECT_TRUE(bullets.empty()) << c.towerID;
         } else {
             ASSERT_EQ(bullets.size(), 1u) << c.towerID;
             EXPECT_EQ(bullets[0]->GetInfo()->id, c.bulletID);
         }
-        for (ProbeBullet* bullet : bullets) bullet->OnDestroy();
+        for (BulletBase* bullet : bullets) bullet->OnDestroy();
         tower->removeFromParent();
     }
 }

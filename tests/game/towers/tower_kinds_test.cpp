@@ -36,7 +36,7 @@ TEST_F(TowerTest, OnlyTheStalkKeepsFarTargetsInsideTheVisibleArea) {
         TowerGeneral* tower = AddTower(c.towerID);
         tower->SetAimDirection(Vec2(0, 5000));
         tower->GetArmature()->getAnimation()->debugEmitFrameEvent("fire");
-        std::vector<ProbeBullet*> bullets = Bullets();
+        std::vector<BulletBase*> bullets = Bullets();
         ASSERT_FALSE(bullets.empty()) << c.towerID;
         const float y = bullets[0]->GetTargetPoint().y;
         if (c.clamped) {
@@ -44,7 +44,7 @@ TEST_F(TowerTest, OnlyTheStalkKeepsFarTargetsInsideTheVisibleArea) {
         } else {
             EXPECT_NEAR(y, 200 + 5000, 0.5f) << c.towerID;
         }
-        for (ProbeBullet* bullet : bullets) bullet->OnDestroy();
+        for (BulletBase* bullet : bullets) bullet->OnDestroy();
         tower->removeFromParent();
     }
 }
@@ -59,7 +59,7 @@ TEST_F(TowerTest, PausedCannonStillFiresItsFrameEventsButAPausedGeneralDoesNot) 
         tower->Pause();
         tower->GetArmature()->getAnimation()->debugEmitFrameEvent("fire");
         EXPECT_EQ(Bullets().size(), c.bullets) << c.towerID;
-        for (ProbeBullet* bullet : Bullets()) bullet->OnDestroy();
+        for (BulletBase* bullet : Bullets()) bullet->OnDestroy();
         tower->removeFromParent();
     }
 }
@@ -72,7 +72,7 @@ TEST_F(TowerTest, CannonTurnsItsBoneAndFiresFromIt) {
     EXPECT_NEAR(cannon->GetCannonBone()->getBoneData()->skewX, -0.7854f, 1e-3f);
     step(1);
     cannon->GetArmature()->getAnimation()->debugEmitFrameEvent("fire");
-    std::vector<ProbeBullet*> bullets = Bullets();
+    std::vector<BulletBase*> bullets = Bullets();
     ASSERT_EQ(bullets.size(), 1u);
     // pos1 is 60 above the cannon bone at (50, 40): turned 45 degrees to the left about it.
     EXPECT_NEAR(bullets[0]->getPosition().x, 480 - 42.43f, 0.05f);
