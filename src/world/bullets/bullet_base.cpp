@@ -26,7 +26,7 @@ BulletBase* Make(const sBulletInfo* info, Vec2 direction, Vec2 target) {
     return engine::create<T>(info, direction, target);
 }
 
-// The class behind each bullet type. The satellite drone joins with its own class.
+// The class behind each bullet type.
 const std::map<int, Creator>& Kinds() {
     static const std::map<int, Creator> kinds = {
         {BULLET_GENERAL, Make<BulletGeneral>},
@@ -46,6 +46,7 @@ const std::map<int, Creator>& Kinds() {
         {BULLET_LASER, Make<BulletLaser>},
         {BULLET_LIGHTNING, Make<BulletLightning>},
         {BULLET_SPLIT_LINE, Make<BulletSplitLine>},
+        {BULLET_SATELLITE, Make<BulletSatellite>},
         {BULLET_PRODUCE, Make<BulletProduce>},
         {BULLET_PASS, Make<BulletPass>},
         {BULLET_ANIMAL, Make<BulletAnimal>},

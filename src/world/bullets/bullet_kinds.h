@@ -16,6 +16,7 @@
 #include "world/bullets/bullet_like.h"
 #include "world/bullets/bullet_pass.h"
 #include "world/bullets/bullet_produce.h"
+#include "world/bullets/bullet_satellite.h"
 #include "world/bullets/bullet_shot_gun.h"
 #include "world/bullets/bullet_split.h"
 #include "world/bullets/bullet_split_line.h"
