@@ -114,7 +114,8 @@ once("WordBurst", "Bullet", (48, 48), colour="250,120,200")
 once("ProduceBurst", "Bullet", (48, 48), colour="160,240,120")
 # The freeze burst hits at its marked frame, then ends the bullet.
 once("FreezeBurst", "Bullet", (96, 96), "ring", "150,220,255", count=3, events={1: "freeze"})
-looping("LightningLink", "Bullet", (100, 8), "rect", "200,230,255")
+# A chain's links stay in the layer after the chain lets go of them, so they play once and leave by themselves.
+once("LightningLink", "Bullet", (100, 8), "rect", "200,230,255", rate=0.25, count=4)
 looping("LightningMark", "Bullet", (24, 24), "star", "220,240,255")
 still("SplitLine", "Bullet", (100, 6), "rect", "255,255,255")
 looping("XiChenQi", "Bullet", (48, 48), "ring", "120,160,200")

@@ -130,3 +130,27 @@ TEST_F(FrameworkTest, SoundIndexesOutsideTheListPlayNothing) {
     for (int index : {-1, 1, 5}) shot->PlaySoundEffect(index);  // must not read past the list
     SUCCEED();
 }
+
+TEST_F(FrameworkTest, KindsWithoutPicturesOrEffectsStillFlyAndEnd) {
+    // Every id the rows name is unknown to the effect library.
+    SetBullets(R"(
+        <bullet id="201" type="1" res="none" speed="640" collider="5" damage="1"/>
+        <bullet id="202" type="2" res="none" explode="none" explodeNum="2" explodeRadius="40" speed="640" collider="5"/>
+        <bullet id="203" type="3" res="none" freeze="none" freezeRadius="40" speed="640" collider="5" damage="1"/>
+        <bullet id="206" type="6" res="none" explode="none" afterExplode="none" radius="40" time="0.25" speed="640" collider="5"/>
+        <bullet id="208" type="8" res="none" speed="640" collider="5" damage="1" attackNum="1" startY="-10" wallTime="0"/>
+        <bullet id="211" type="11" res="none" speed="640" targetSpeed="640" collider="5" time="0.1"/>
+        <bullet id="212" type="12" res="none" boardRes="none" speed="640" time="0.25" boardCollider="-20,-5,40,10"/>
+        <bullet id="213" type="13" res="none" explode="none" speed="640" posIDList="77" collider="5"/>
+        <bullet id="215" type="15" res="none" time="0.25" collider="-5,0,10,50"/>
+        <bullet id="219" type="19" res="none" explodeRes="none" explodeTime="0.1" bulletID="201" num="2" angle="20"/>)");
+    Coin* coin = AddStillCoin(Vec2(480, 480));
+    coin->AddControl(-1);
+    for (int id : {201, 202, 203, 206, 208, 211, 212, 213, 215, 219}) {
+        BulletBase* bullet = Fire(id, Vec2(480, 400), Vec2(0, 1), Vec2(480, 500));
+        ASSERT_NE(bullet, nullptr) << id;
+        const int bulletId = bullet->GetID();
+        step(120);
+        EXPECT_FALSE(Alive(bulletId)) << id;
+    }
+}

@@ -220,8 +220,11 @@ const std::vector<sDataRef>& DataRefs() {
             {"Config/CoinConfig.xml", "res", -1, STAYS, Any},
             {"Config/BulletConfig.xml", "res", -1, STAYS,
              [](const tinyxml2::XMLElement* e) {
-                 return !BulletTypes({"18"})(e);
+                 return !BulletTypes({"18", "16"})(e);
              }},  // the drone names an armature
+            // The chain's links are left in the layer when it ends; its mark stays on the coin it holds.
+            {"Config/BulletConfig.xml", "res", 0, DELETES, BulletTypes({"16"})},
+            {"Config/BulletConfig.xml", "res", 1, STAYS, BulletTypes({"16"})},
             {"Config/BulletConfig.xml", "hitRes", -1, DELETES, Any},
             {"Config/BulletConfig.xml", "bossHitRes", -1, DELETES, Any},
             {"Config/BulletConfig.xml", "explode", -1, DELETES, BulletTypes({"2", "9", "13"})},
