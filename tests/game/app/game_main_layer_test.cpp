@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/game_background_layer.h"
 #include "battle_test_support.h"
 #include "common/sound_manager.h"
 #include "data/data_center.h"
@@ -132,7 +133,16 @@ TEST_F(GameMainLayerTest, ASceneUpgradeAddsTheNewBasesAndMovesTheOldOnes) {
     float offset = tables->GetBaseInfo(first)->x;
     EXPECT_FLOAT_EQ(main->GetBases().at(first)->getPositionX(), before->size.width / 2 + offset);
 
+    auto* background = static_cast<GameBackgroundLayer*>(
+        static_cast<GameWorldLayer*>(GameScene::GetInstance()->GetLayer(SCENE_LAYER_WORLD))
+            ->GetLayer(WORLD_LAYER_BACKGROUND));
+    ASSERT_NE(background->GetBackground(), nullptr);
+    EXPECT_EQ(background->GetBackground()->getPosition(), Vec2(before->size.width / 2, 0));
+
     SaveDataCenter::GetInstance()->AddSceneLevel();
+    ASSERT_NE(background->GetBackground(), nullptr);
+    EXPECT_EQ(background->GetBackground()->getPosition(),
+              Vec2(after->size.width / 2, after->size.height / 2));
     EXPECT_EQ(main->GetBases().size(), after->baseID.size());
     EXPECT_FLOAT_EQ(main->GetBases().at(first)->getPositionX(), after->size.width / 2 + offset);
     for (int id : after->baseID) EXPECT_EQ(main->GetBases().count(id), 1u) << id;
