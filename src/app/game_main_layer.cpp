@@ -11,8 +11,11 @@
 #include "data/data_center.h"
 #include "data/global_data.h"
 #include "data/save_data_center.h"
+#include "data/tower_config.h"
+#include "data/tower_save_info.h"
 #include "effects/particle_manager.h"
 #include "engine/app/director.h"
+#include "engine/events/event_custom.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener_custom.h"
 #include "engine/events/event_listener_keyboard.h"
@@ -28,6 +31,7 @@
 #include "world/coin.h"
 #include "world/coin_box.h"
 #include "world/collector.h"
+#include "world/tower_base.h"
 
 using namespace engine;
 
@@ -38,6 +42,8 @@ const float kRightEdge = 400.0f;
 const float kScrollSpeed = 160.0f;
 const int kSwipeSearchRadius = 20;
 const float kSwipeCatchDistanceSq = 1600.0f;
+// A tower placed by a change looks straight up.
+const Vec2 kChangedTowerAim(0, 150);
 
 Size WorldSize() {
     GameScene* scene = GameScene::GetInstance();
@@ -93,8 +99,15 @@ void GameMainLayer::CreateBases() {
     const sGlobalData* shown = ShownRecord();
     const sSceneInfo* scene = shown ? DataCenter::GetInstance()->GetSceneInfo(shown->m_nSceneLevel) : nullptr;
     if (!scene) return;
+    ClientManager* client = ClientManager::GetInstance();
     for (int id : scene->baseID) {
-        if (Base* base = AddBase(id)) ShowBaseLockState(base, id);
+        Base* base = AddBase(id);
+        if (!base) continue;
+        ShowBaseLockState(base, id);
+        if (!client->IsCurSceneUserBaseUnlock(id)) continue;
+        if (sTowerSaveInfo* record = client->GetCurSceneUserTowerByBaseID(id)) {
+            PlaceTower(base, record, record->m_vec2AimDirection);
+        }
     }
 }
 
@@ -127,6 +140,17 @@ void GameMainLayer::AddListeners() {
     keys->onKeyReleased = [](EventKeyboard::KeyCode, Event*) {};
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 
+    m_vecListeners.push_back(
+        dispatcher->addCustomEventListener(EVENT_TOWER_CHANGE, [this](EventCustom* event) {
+            if (auto* change = static_cast<sTowerChangeInfo*>(event->getUserData())) {
+                OnTowerChange(change->m_nBaseID, change->m_nNewTowerID);
+            }
+        }));
+    m_vecListeners.push_back(
+        dispatcher->addCustomEventListener(EVENT_TOWER_CHANGE_CONTEXT, [this](EventCustom* event) {
+            if (auto* change = static_cast<sTowerChangeInfo*>(event->getUserData()))
+                OnTowerContextChange(change->m_nBaseID);
+        }));
     m_vecListeners.push_back(dispatcher->addCustomEventListener(
         EVENT_SCENE_LEVEL_CHANGE, [this](EventCustom*) { OnSceneLevelChange(); }));
     m_vecListeners.push_back(
@@ -137,6 +161,51 @@ void GameMainLayer::AddListeners() {
 
 Node* GameMainLayer::GetLayer(int index) {
     return index >= 0 && index < MAIN_LAYER_COUNT ? m_arrLayers[index] : nullptr;
+}
+
+void GameMainLayer::PlaceTower(Base* base, sTowerSaveInfo* record, const Vec2& aim) {
+    TowerBase* tower = TowerBase::CreateTower(record->m_nTowerID);
+    if (!tower) return;
+    const sTowerViewInfo* view = tower->GetInfo();
+    m_arrLayers[view && view->beforeBase ? MAIN_LAYER_TOWER_FRONT : MAIN_LAYER_TOWER_BACK]->addChild(tower);
+    tower->setPosition(base->getPosition() + (view ? view->baseOffset : Vec2::ZERO));
+    base->SetTower(tower);
+    tower->SetBase(base);
+    tower->SetAimDirection(aim);
+    tower->SetTowerContext(record);
+    tower->RestInitAttack();
+}
+
+void GameMainLayer::OnTowerChange(int baseID, int newTowerID) {
+    auto found = m_mapBase.find(baseID);
+    if (found == m_mapBase.end()) return;
+    Base* base = found->second;
+    if (TowerBase* old = base->GetTower()) {
+        old->SetBase(nullptr);
+        base->SetTower(nullptr);
+        old->removeFromParent();
+    }
+    if (newTowerID < 1) return;
+    if (sTowerSaveInfo* record = ClientManager::GetInstance()->GetCurSceneUserTowerByBaseID(baseID)) {
+        PlaceTower(base, record, kChangedTowerAim);
+    }
+}
+
+void GameMainLayer::OnTowerContextChange(int baseID) {
+    auto found = m_mapBase.find(baseID);
+    TowerBase* tower = found == m_mapBase.end() ? nullptr : found->second->GetTower();
+    sTowerSaveInfo* record =
+        tower ? ClientManager::GetInstance()->GetCurSceneUserTowerByBaseID(baseID) : nullptr;
+    if (!record) return;
+    tower->SetTowerContext(record);
+    tower->RestInitAttack();
+}
+
+void GameMainLayer::AimAllTowers(const Vec2& screenPoint) {
+    GameScene* scene = GameScene::GetInstance();
+    if (!scene) return;
+    for (const auto& entry : scene->GetAllTower())
+        static_cast<TowerBase*>(entry.second)->SetAimTargetWorldPos(screenPoint);
 }
 
 // ---- touches
@@ -154,13 +223,22 @@ void GameMainLayer::OnTouchesBegan(const std::vector<Touch*>& touches) {
     for (Touch* touch : touches) {
         if (!FindTouch(touch->getID())) m_vecTouches.push_back({touch->getID(), touch->getLocation()});
     }
+    if (m_nControlMode == CONTROL_BOSS_AIM && m_vecTouches.size() == 1) {
+        AimAllTowers(m_vecTouches.front().m_vec2Location);
+    }
 }
 
 void GameMainLayer::OnTouchesMoved(const std::vector<Touch*>& touches) {
+    int movedTracked = 0;
     for (Touch* touch : touches) {
-        if (sTrackedTouch* tracked = FindTouch(touch->getID()))
-            tracked->m_vec2Location = touch->getLocation();
+        sTrackedTouch* tracked = FindTouch(touch->getID());
+        if (!tracked) continue;
+        tracked->m_vec2Location = touch->getLocation();
+        ++movedTracked;
     }
+    // One finger moving aims the towers at the finger that touched first; two moving together change nothing.
+    if (m_nControlMode == CONTROL_BOSS_AIM && movedTracked == 1)
+        AimAllTowers(m_vecTouches.front().m_vec2Location);
 }
 
 void GameMainLayer::OnTouchesEnded(const std::vector<Touch*>& touches) {

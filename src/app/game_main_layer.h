@@ -14,6 +14,8 @@ class Touch;
 
 class Base;
 class Coin;
+class TowerBase;
+struct sTowerSaveInfo;
 
 // The main battle layer's sub-layers in drawing order (later ones draw above).
 enum eMainLayer {
@@ -70,6 +72,12 @@ private:
     void CreateBases();
     Base* AddBase(int id);
     void ShowBaseLockState(Base* base, int id);
+    // A tower of the record's id on the base, aimed as given; nothing when the tower cannot be made.
+    void PlaceTower(Base* base, sTowerSaveInfo* record, const engine::Vec2& aim);
+    void OnTowerChange(int baseID, int newTowerID);
+    void OnTowerContextChange(int baseID);
+    // Every tower of the field aims at a point of the screen (the boss fight's finger).
+    static void AimAllTowers(const engine::Vec2& screenPoint);
     void AddListeners();
 
     void OnTouchesBegan(const std::vector<engine::Touch*>& touches);

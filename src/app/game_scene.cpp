@@ -33,6 +33,7 @@
 #include "world/coin_box.h"
 #include "world/collector.h"
 #include "world/thing.h"
+#include "world/tower_base.h"
 
 using namespace engine;
 
@@ -213,6 +214,14 @@ void GameScene::SetWorldControlPaused(bool paused) {
             main->PauseControl();
         } else {
             main->ResumeControl();
+        }
+    }
+    for (const auto& entry : m_mapTower) {
+        auto* tower = static_cast<TowerBase*>(entry.second);
+        if (paused) {
+            tower->Pause();
+        } else {
+            tower->Resmue();
         }
     }
     if (m_pCoinBox) {

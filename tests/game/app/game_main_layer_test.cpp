@@ -9,6 +9,7 @@
 #include "world/base.h"
 #include "world/coin.h"
 #include "world/collector.h"
+#include "world/tower_base.h"
 
 using namespace engine;
 using engine::testing::step;
@@ -146,6 +147,67 @@ TEST_F(GameMainLayerTest, ASceneUpgradeAddsTheNewBasesAndMovesTheOldOnes) {
     EXPECT_EQ(main->GetBases().size(), after->baseID.size());
     EXPECT_FLOAT_EQ(main->GetBases().at(first)->getPositionX(), after->size.width / 2 + offset);
     for (int id : after->baseID) EXPECT_EQ(main->GetBases().count(id), 1u) << id;
+}
+
+// A stored tower stands on its unlocked base at set-up; a change takes it away and puts the new one on the
+// layer its view asks for, aimed straight up.
+TEST_F(GameMainLayerTest, TowersFollowTheStoredTowerOfEachBase) {
+    SaveDataCenter* save = SaveDataCenter::GetInstance();
+    const int baseID = DataCenter::GetInstance()->GetSceneInfo(0)->baseID.front();
+    save->UnlockBase(baseID);
+    save->SetTowerInfoDontSendEvent(baseID, 101, Vec2(1, 1), 0, 0, nullptr);
+    Record()->m_nSceneLevel = 0;
+    GameMainLayer* main = EnterBattle()->GetMainLayer();
+    Base* base = main->GetBases().at(baseID);
+    TowerBase* tower = base->GetTower();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->GetTowerID(), 101);
+    EXPECT_EQ(tower->GetBase(), base);
+    EXPECT_EQ(tower->getParent(), main->GetLayer(MAIN_LAYER_TOWER_BACK));
+    EXPECT_EQ(tower->getPosition(),
+              base->getPosition() + DataCenter::GetInstance()->GetTowerViewInfo(101)->baseOffset);
+    EXPECT_GT(tower->GetAimDirection().x, 0) << "the stored aim";
+
+    save->SetTowerInfo(baseID, 102, Vec2(1, 1), 0, 0, nullptr);
+    TowerBase* upgraded = base->GetTower();
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(upgraded->GetTowerID(), 102);
+    EXPECT_EQ(upgraded->getParent(), main->GetLayer(MAIN_LAYER_TOWER_FRONT));
+    EXPECT_NEAR(upgraded->GetAimDirection().x, 0, 1e-3f) << "a changed tower looks straight up";
+    EXPECT_EQ(GameScene::GetInstance()->GetAllTower().size(), 1u);
+
+    save->SetTowerInfo(baseID, 0, Vec2(0, 1), 0, 0, nullptr);
+    EXPECT_EQ(base->GetTower(), nullptr);
+    EXPECT_TRUE(GameScene::GetInstance()->GetAllTower().empty());
+}
+
+// In a boss fight one finger aims every tower; with two down, one moving aims at the first, both moving
+// together change nothing.
+TEST_F(GameMainLayerTest, InTheBossFightTheFirstFingerAimsEveryTower) {
+    SaveDataCenter* save = SaveDataCenter::GetInstance();
+    const int baseID = DataCenter::GetInstance()->GetSceneInfo(0)->baseID.front();
+    save->UnlockBase(baseID);
+    save->SetTowerInfoDontSendEvent(baseID, 101, Vec2(0, 1), 0, 0, nullptr);
+    Record()->m_nSceneLevel = 0;
+    GameMainLayer* main = EnterBattle()->GetMainLayer();
+    TowerBase* tower = main->GetBases().at(baseID)->GetTower();
+    ASSERT_NE(tower, nullptr);
+    main->SetControlMode(CONTROL_BOSS_AIM);
+    Vec2 at = main->convertToWorldSpace(tower->getPosition());
+    Vec2 left(at.x - 60, at.y + 200);
+    Vec2 right(at.x + 60, at.y + 200);
+
+    touchBegin(1, left.x, left.y);
+    EXPECT_LT(tower->GetAimDirection().x, 0);
+    touchBegin(2, right.x, right.y);
+    EXPECT_LT(tower->GetAimDirection().x, 0) << "a second finger down aims nothing";
+    tower->SetAimDirection(Vec2(0, 1));
+    touchMove(2, right.x + 5, right.y);
+    EXPECT_LT(tower->GetAimDirection().x, 0) << "the first finger is the target";
+    tower->SetAimDirection(Vec2(0, 1));
+    touchMove({{1, left.x, left.y + 5}, {2, right.x, right.y + 5}});
+    EXPECT_NEAR(tower->GetAimDirection().x, 0, 1e-3f);
+    touchEnd({{1, left.x, left.y}, {2, right.x, right.y}});
 }
 
 std::vector<Collector*> Collectors() {
