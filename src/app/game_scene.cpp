@@ -39,6 +39,7 @@ using namespace engine;
 
 GameScene* GameScene::s_Instance = nullptr;
 bool GameScene::s_bNeedShowLeftRightSide = false;
+bool GameScene::s_bWalkAllCoins = false;
 
 namespace {
 
@@ -356,31 +357,61 @@ Base* GameScene::GetBaseByCfgID(int id) const {
 
 // ---- coin grid
 
+bool GameScene::WalkAllCoins(const CoinFunctor& fn) {
+    // By id, since fn may add or remove coins.
+    std::vector<int> ids;
+    ids.reserve(m_mapCoin.size());
+    for (const auto& coin : m_mapCoin) ids.push_back(coin.first);
+    for (int id : ids) {
+        Coin* coin = GetCoinByID(id);
+        if (coin && !fn(coin)) return false;
+    }
+    return true;
+}
+
 void GameScene::OnCoinMove(Coin* coin) {
     if (coin) m_coinGrid.Move(coin, coin->GetID(), coin->getPosition());
 }
 
 bool GameScene::Get9GridCoinDoFunctor(Vec2 pos, const CoinFunctor& fn) {
+    if (s_bWalkAllCoins) return WalkAllCoins(fn);
     return m_coinGrid.Visit9(pos, fn);
 }
 
 bool GameScene::GetRadiusGridCoinDoFunctor(Vec2 pos, int radius, const CoinFunctor& fn) {
+    if (s_bWalkAllCoins) return WalkAllCoins(fn);
     return m_coinGrid.VisitRadius(pos, radius, fn);
 }
 
 void GameScene::GetRectGridCoinDoFunctor(Rect rect, const CoinFunctor& fn) {
+    if (s_bWalkAllCoins) {
+        WalkAllCoins(fn);
+        return;
+    }
     m_coinGrid.VisitRect(rect, fn);
 }
 
 void GameScene::GetAtHeightCoinDoFunctor(float y, const CoinFunctor& fn) {
+    if (s_bWalkAllCoins) {
+        WalkAllCoins(fn);
+        return;
+    }
     m_coinGrid.VisitAtHeight(y, fn);
 }
 
 void GameScene::GetBelowHeightCoinDoFunctor(float y, const CoinFunctor& fn) {
+    if (s_bWalkAllCoins) {
+        WalkAllCoins(fn);
+        return;
+    }
     m_coinGrid.VisitBelowHeight(y, fn);
 }
 
 void GameScene::GetRadiusGridNearCoin(Vec2 pos, float minRadius, float maxRadius, const CoinFunctor& fn) {
+    if (s_bWalkAllCoins) {
+        WalkAllCoins(fn);
+        return;
+    }
     m_coinGrid.VisitNear(pos, minRadius, maxRadius, fn);
 }
 

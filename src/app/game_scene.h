@@ -51,6 +51,8 @@ public:
     static GameScene* GetInstance() { return s_Instance; }
     // Plays the camera move over the whole world at the next entry (after a scene upgrade).
     static void SetShowLeftRightSide(bool show) { s_bNeedShowLeftRightSide = show; }
+    // For the battlefield benchmark only: every coin-grid query walks all coins instead (the grid's worth).
+    static void SetWalkAllCoinsForBench(bool walkAll) { s_bWalkAllCoins = walkAll; }
     static bool IsNeedShowLeftRightSide() { return s_bNeedShowLeftRightSide; }
 
     ~GameScene() override;
@@ -86,6 +88,8 @@ public:
 
     // Coin grid.
     void OnCoinMove(Coin* coin);
+    // Every coin in id order, for the benchmark's walk; false when fn stopped it.
+    bool WalkAllCoins(const CoinFunctor& fn);
     const CoinGrid& GetCoinGrid() const { return m_coinGrid; }
     bool Get9GridCoinDoFunctor(engine::Vec2 pos, const CoinFunctor& fn);
     bool GetRadiusGridCoinDoFunctor(engine::Vec2 pos, int radius, const CoinFunctor& fn);
@@ -130,6 +134,7 @@ private:
 
     static GameScene* s_Instance;
     static bool s_bNeedShowLeftRightSide;
+    static bool s_bWalkAllCoins;
 
     GameWorldLayer* m_pWorldLayer = nullptr;
     engine::Node* m_pUILayer = nullptr;
