@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/game_scene.h"
 #include "app/logo_scene.h"
 #include "app/logo_wnd.h"
 #include "app/story_scene.h"
@@ -106,6 +107,8 @@ TEST_F(LogoSceneTest, TheFirstTapOpensTheStoryUntilTheStoryHasBeenSeen) {
     step();
     EXPECT_EQ(dynamic_cast<StoryScene*>(Director::getInstance()->getRunningScene()), nullptr);
     EXPECT_TRUE(FunnelEvents().empty());
+    EXPECT_TRUE(engine::testing::stepUntil([] { return GameScene::GetInstance() != nullptr; }, 120))
+        << "straight on through the clouds into the own world";
 }
 
 }  // namespace
