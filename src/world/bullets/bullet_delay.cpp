@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/game_scene.h"
 #include "engine/platform/random_helper.h"
+#include "world/tower_general.h"
 
 namespace {
 constexpr int kDelayRange = 1;  // "range": each delay drawn on its own; otherwise they follow each other
@@ -41,7 +43,11 @@ void BulletDelay::update(float dt) {
 }
 
 void BulletDelay::Fire(int index) {
+    // From the firing tower's fire point as it aims now, while it stands; else from here in the own aim.
     engine::Vec2 position = getPosition(), direction = m_vec2Direction, target = m_vec2Target;
+    GameScene* scene = GameScene::GetInstance();
+    if (auto* tower = dynamic_cast<TowerGeneral*>(scene ? scene->GetThing(m_nSourceID) : nullptr))
+        tower->GetCurFireBulletLocInfo(&position, &direction, &target, 0);
     BulletBase* bullet =
         CreateBullet(Param<sBulletInfo::sDelayParamInfo>().targetBulletID[index], direction, target);
     if (bullet) bullet->setPosition(position);
