@@ -54,7 +54,8 @@ def still(id, family, size=(32, 32), shape="rect", colour="200,200,200", res=Non
     """One picture; never signals."""
     if res is None:
         res = "%s/%s/%s.png" % (EFFECT_DIR, family, id)
-        picture(res, size, shape, colour, id if size[0] >= 24 else "")
+        # Small pictures carry their id; a backdrop as wide as the world would only show a giant word.
+        picture(res, size, shape, colour, id if 24 <= size[0] <= 256 else "")
     entry(id, "fram", fram_lines([(res, None)]), **fields)
 
 
