@@ -18,7 +18,7 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-int Run(const std::string& command) {
+int RunCommand(const std::string& command) {
     int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -27,13 +27,13 @@ int Run(const std::string& command) {
 // stored: the towers stand on their bases and the collector level is kept.
 TEST(BuiltWorld, TheGamePlaysTheWorldMakeSaveStored) {
     std::string root = ::testing::TempDir() + "built_world_" + std::to_string(getpid());
-    ASSERT_EQ(Run("rm -rf " + root + " && mkdir -p " + root), 0);
-    ASSERT_EQ(Run(std::string(IDLE_MAKE_SAVE) + " " + root + "/data > " + root + "/make_save.txt"), 0);
+    ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
+    ASSERT_EQ(RunCommand(std::string(IDLE_MAKE_SAVE) + " " + root + "/data > " + root + "/make_save.txt"), 0);
 
     std::string dumpPath = root + "/dump.json";
-    ASSERT_EQ(Run(std::string(IDLE_GAME_HOST) + " --frames 600 --seed 5 --data " + root + "/data --input " +
-                  IDLE_TEST_FIXTURES_DIR + "/e2e/enter_world.txt --dump-state " + dumpPath + " --log " +
-                  root + "/host_log.txt"),
+    ASSERT_EQ(RunCommand(std::string(IDLE_GAME_HOST) + " --frames 600 --seed 5 --data " + root +
+                         "/data --input " + IDLE_TEST_FIXTURES_DIR + "/e2e/enter_world.txt --dump-state " +
+                         dumpPath + " --log " + root + "/host_log.txt"),
               0);
     rapidjson::Document dump;
     dump.Parse(ReadFile(dumpPath).c_str());
