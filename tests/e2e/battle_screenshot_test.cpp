@@ -1,7 +1,6 @@
 // A scripted minute from the logo into the battle, seen through game-host's screenshots: the battle frame is
 // drawn (not blank) and is not the logo.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/image.h"
+#include "host_process.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ TEST(BattleScreenshot, AScriptedMinuteEndsInADrawnBattle) {
     std::string command = std::string(IDLE_GAME_HOST) + " --frames 3660 --screen 360x640 --seed 1 --input " +
                           script + " --screenshot 1:" + logo + " --screenshot 60:" + battle + " >" + folder +
                           "_output.txt 2>&1";
-    int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "see " << folder << "_output.txt";
+    ASSERT_EQ(RunCommand(command), 0) << "see " << folder << "_output.txt";
 
     int width = 0, height = 0;
     std::vector<unsigned char> logoPixels = readPicture(logo, &width, &height);

@@ -1,27 +1,15 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "host_process.h"
+
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int RunCommand(const std::string& command) {
-    int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 // make_save writes a world with bought bases, placed towers and hired collectors; the game plays it as
 // stored: the towers stand on their bases and the collector level is kept.

@@ -1,13 +1,13 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+
+#include "host_process.h"
 
 namespace {
 
@@ -18,13 +18,6 @@ struct PlayedRun {
     std::string settings;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 PlayedRun Play(const std::string& root, int frames, const std::string& input) {
     std::string data = root + "/data";
     std::string dumpPath = root + "/dump.json";
@@ -33,8 +26,7 @@ PlayedRun Play(const std::string& root, int frames, const std::string& input) {
                           "/host_log.txt";
     if (!input.empty()) command += " --input " + input;
     PlayedRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = RunCommand(command);
     run.dump.Parse(ReadFile(dumpPath).c_str());
     run.settings = ReadFile(data + "/settings.xml");
     return run;
@@ -48,7 +40,7 @@ int64_t Money(const PlayedRun& run) {
 // sweeping finger; the money earned is stored and is there again at the next start.
 TEST(CoreLoop, MoneyEarnedInAFirstPlayIsThereAtTheNextStart) {
     std::string root = ::testing::TempDir() + "core_loop_" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("rm -rf " + root + " && mkdir -p " + root).c_str()), 0);
+    ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
     std::string script = std::string(IDLE_TEST_FIXTURES_DIR) + "/e2e/first_play.txt";
 
     PlayedRun first = Play(root, 1500, script);

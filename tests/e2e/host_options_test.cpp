@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "host_process.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ HostRun runHost(const std::string& arguments) {
     // One file per test process: ctest runs the tests of this file side by side.
     std::string errorsFile = ::testing::TempDir() + "host_errors_" + std::to_string(getpid()) + ".txt";
     std::string command = std::string(IDLE_GAME_HOST) + " " + arguments + " 2>" + errorsFile;
-    int raw = std::system(command.c_str());
-    std::ifstream errors(errorsFile);
-    std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
-    return HostRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+    int status = RunCommand(command);
+    return HostRun{status, ReadFile(errorsFile)};
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {

@@ -1,6 +1,5 @@
 // game-host --screenshot: the frames asked for are written as PNG pictures of the screen's size.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/image.h"
+#include "host_process.h"
 
 namespace {
 
@@ -24,11 +24,10 @@ HostOutcome runHost(const std::string& arguments) {
     std::string outputFile =
         ::testing::TempDir() + "host_screenshot_output_" + std::to_string(getpid()) + ".txt";
     std::string command = std::string(IDLE_GAME_HOST) + " " + arguments + " >" + outputFile + " 2>&1";
-    int raw = std::system(command.c_str());
-    std::ifstream output(outputFile);
-    std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    int status = RunCommand(command);
+    std::string text = ReadFile(outputFile);
     std::remove(outputFile.c_str());
-    return HostOutcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+    return HostOutcome{status, text};
 }
 
 }  // namespace
