@@ -6,6 +6,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/color.h"
 #include "engine/base/data.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/geometry.h"
 #include "engine/base/log.h"
 #include "engine/base/map.h"

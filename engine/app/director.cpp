@@ -23,17 +23,23 @@ Director* Director::getInstance() {
     return s_instance;
 }
 
-Director::Director()
-    : _scheduler(new Scheduler()),
-      _actionManager(new ActionManager()),
-      _eventDispatcher(new EventDispatcher()),
-      _textureCache(new TextureCache()) {}
+Director::Director() {
+    _services->scheduler = new Scheduler();
+    _services->actionManager = new ActionManager();
+    _services->eventDispatcher = new EventDispatcher();
+    _services->textureCache = new TextureCache();
+}
 
 void Director::setOpenGLView(GLView* view) {
     if (view == _view) return;
     if (view) view->retain();
     if (_view) _view->release();
     _view = view;
+    _services->winSize = getVisibleSize();
+}
+
+void Director::viewSizeChanged(const GLView* view) {
+    if (view == _view) _services->winSize = getVisibleSize();
 }
 
 void Director::startAnimation() {
@@ -42,7 +48,7 @@ void Director::startAnimation() {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene || scene == _runningScene || scene == _pendingScene) return;
+    if (!scene || scene == _services->runningScene || scene == _pendingScene) return;
     scene->retain();
     Scene* superseded = _pendingScene;
     _pendingScene = scene;
@@ -58,21 +64,21 @@ Vec2 Director::getVisibleOrigin() const {
 }
 
 Size Director::getWinSizeInPixels() const {
-    return getWinSize() * _contentScaleFactor;
+    return getWinSize() * _services->contentScaleFactor;
 }
 
 void Director::mainLoop(float dt) {
     if (_animationStopped || _ended) return;
     ++_totalFrames;
     _deltaTime = std::max(dt, 0.0f);
-    _scheduler->beginFrame(_totalFrames);
-    _actionManager->beginFrame(_totalFrames);
+    _services->scheduler->beginFrame(_totalFrames);
+    _services->actionManager->beginFrame(_totalFrames);
     Clock::advanceFrame(_deltaTime);
     applyPendingScene();
-    _actionManager->update(_deltaTime);
-    _scheduler->runUpdates(_deltaTime);
-    _scheduler->runTimers(_deltaTime);
-    _scheduler->runHandOver();
+    _services->actionManager->update(_deltaTime);
+    _services->scheduler->runUpdates(_deltaTime);
+    _services->scheduler->runTimers(_deltaTime);
+    _services->scheduler->runHandOver();
     AutoreleasePool::getInstance()->drain();
     if (_captureEnabled) captureFrame();
 }
@@ -82,7 +88,7 @@ void Director::captureFrame() {
     Size frame = _view ? _view->getFrameSize() : Size::ZERO;
     DrawRecorder recorder(getVisibleSize(), static_cast<int>(frame.width), static_cast<int>(frame.height));
     recorder.beginWithClear(Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-    if (_runningScene) _runningScene->visit();
+    if (_services->runningScene) _services->runningScene->visit();
     _lastFrameDrawList = recorder.end();
 }
 
@@ -99,14 +105,14 @@ void Director::applyPendingScene() {
     if (!_pendingScene) return;
     Scene* next = _pendingScene;
     _pendingScene = nullptr;
-    if (Scene* old = _runningScene) {
+    if (Scene* old = _services->runningScene) {
         old->onExitTransitionDidStart();
         old->onExit();
         old->cleanup();
-        _runningScene = nullptr;
+        _services->runningScene = nullptr;
         old->release();
     }
-    _runningScene = next;
+    _services->runningScene = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -116,13 +122,13 @@ void Director::drainAutoreleasePoolForTest() {
 }
 
 void Director::resetForTest() {
-    if (Scene* running = _runningScene) {
+    if (Scene* running = _services->runningScene) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
             running->onExit();
         }
         running->cleanup();
-        _runningScene = nullptr;
+        _services->runningScene = nullptr;
         running->release();
     }
     if (Scene* pending = _pendingScene) {
@@ -131,14 +137,14 @@ void Director::resetForTest() {
         pending->release();
     }
     AutoreleasePool::getInstance()->drain();
-    _actionManager->resetForTest();
-    _scheduler->resetForTest();
-    _eventDispatcher->resetForTest();
+    _services->actionManager->resetForTest();
+    _services->scheduler->resetForTest();
+    _services->eventDispatcher->resetForTest();
     ArmatureDataManager::getInstance()->resetForTest();
     ui::LayoutLoader::purgeCache();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     ui::LayoutLoader::purgeCache();
-    _textureCache->removeAllTextures();
+    _services->textureCache->removeAllTextures();
     if (_view) _view->resetTouchesForTest();
     AutoreleasePool::getInstance()->drain();
     _totalFrames = 0;
@@ -148,7 +154,7 @@ void Director::resetForTest() {
     _animationStopped = false;
     _ended = false;
     _hasLastTick = false;
-    _contentScaleFactor = 1.0f;
+    _services->contentScaleFactor = 1.0f;
     _animationInterval = 1.0 / 60.0;
 }
 

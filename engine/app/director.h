@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/engine_services.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/draw_command.h"
 
@@ -12,8 +13,9 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// Owns the frame loop and the single scheduler, action manager, event dispatcher and texture cache. A frame
-// runs: scene change, actions, per-node updates, timers, hand-over queue, autorelease drain, and, when
+// Owns the frame loop and the single scheduler, action manager, event dispatcher and texture cache, which it
+// publishes with the view size, content scale and running scene in EngineServices for the facilities. A
+// frame runs: scene change, actions, per-node updates, timers, hand-over queue, autorelease drain, and, when
 // capture is on, the frame's draw list.
 class Director {
 public:
@@ -23,6 +25,8 @@ public:
 
     GLView* getOpenGLView() const { return _view; }
     void setOpenGLView(GLView* view);
+    // The view calls it when its visible size changes; another view than the director's is ignored.
+    void viewSizeChanged(const GLView* view);
 
     void setAnimationInterval(double interval) { _animationInterval = interval; }
     double getAnimationInterval() const { return _animationInterval; }
@@ -34,20 +38,20 @@ public:
     // Both record a pending scene (retained) that the next frame applies.
     void runWithScene(Scene* scene) { replaceScene(scene); }
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getRunningScene() const { return _services->runningScene; }
     Scene* getPendingScene() const { return _pendingScene; }
 
-    Scheduler* getScheduler() const { return _scheduler; }
-    ActionManager* getActionManager() const { return _actionManager; }
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
-    TextureCache* getTextureCache() const { return _textureCache; }
+    Scheduler* getScheduler() const { return _services->scheduler; }
+    ActionManager* getActionManager() const { return _services->actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _services->eventDispatcher; }
+    TextureCache* getTextureCache() const { return _services->textureCache; }
 
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const { return getVisibleSize(); }
     Size getWinSizeInPixels() const;
-    float getContentScaleFactor() const { return _contentScaleFactor; }
-    void setContentScaleFactor(float factor) { _contentScaleFactor = factor; }
+    float getContentScaleFactor() const { return _services->contentScaleFactor; }
+    void setContentScaleFactor(float factor) { _services->contentScaleFactor = factor; }
 
     float getDeltaTime() const { return _deltaTime; }
     unsigned getTotalFrames() const { return _totalFrames; }
@@ -79,18 +83,13 @@ private:
     void applyPendingScene();
     void captureFrame();
 
+    EngineServices* _services = EngineServices::getInstance();  // holds the managers and the running scene
     GLView* _view = nullptr;
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
-    TextureCache* _textureCache = nullptr;
-    Scene* _runningScene = nullptr;
     Scene* _pendingScene = nullptr;
 
     double _animationInterval = 1.0 / 60.0;
     bool _animationStopped = false;
     bool _ended = false;
-    float _contentScaleFactor = 1.0f;
     float _deltaTime = 0.0f;
     unsigned _totalFrames = 0;
     bool _captureEnabled = false;

@@ -33,11 +33,13 @@ GLContextAttrs GLView::getGLContextAttrs() {
 
 void GLView::setFrameSize(float width, float height) {
     _frameSize = Size(width, height);
+    Director::getInstance()->viewSizeChanged(this);
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     _designSize = Size(width, height);
     _policy = policy;
+    Director::getInstance()->viewSizeChanged(this);
 }
 
 Size GLView::getVisibleSize() const {

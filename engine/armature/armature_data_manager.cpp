@@ -1,7 +1,7 @@
 #include "engine/armature/armature_data_manager.h"
 
-#include "engine/app/director.h"
 #include "engine/armature/armature_file.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/sprite_frame_cache.h"
@@ -30,7 +30,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     _loadedFiles.insert(path);
     for (const std::string& list : file.spriteFrames)
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(list);
-    for (const std::string& image : file.images) Director::getInstance()->getTextureCache()->addImage(image);
+    for (const std::string& image : file.images) EngineServices::getInstance()->textureCache->addImage(image);
     for (size_t i = 0; i < file.armatures.size(); ++i) {
         ArmatureData* armature = file.armatures.at(i);
         if (_armatures.contains(armature->name)) {

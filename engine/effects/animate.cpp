@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scene/sprite.h"
 
@@ -72,8 +72,8 @@ void Animate::update(float t) {
         sprite->setSpriteFrame(frame->getSpriteFrame());
         if (frame->getUserInfo().empty()) continue;
         AnimationFrameDisplayedEvent event{sprite, &frame->getUserInfo()};
-        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AnimationFrameDisplayedEvent::NAME,
-                                                                           &event);
+        EngineServices::getInstance()->eventDispatcher->dispatchCustomEvent(
+            AnimationFrameDisplayedEvent::NAME, &event);
         // A listener may have stopped this action (or removed its sprite); then no later frame is shown.
         if (isStopped()) return;
     }

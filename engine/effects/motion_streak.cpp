@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/log.h"
 #include "engine/scene/draw_recorder.h"
 #include "engine/scene/texture_2d.h"
@@ -18,7 +18,7 @@ MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const
 bool MotionStreak::init(float fade, float minSeg, float stroke, const Color3B& color,
                         const std::string& texturePath) {
     if (!Node::init()) return false;
-    _texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
+    _texture = EngineServices::getInstance()->textureCache->addImage(texturePath);
     if (!_texture) {
         log("motion streak: texture %s cannot be loaded", texturePath.c_str());
         return false;

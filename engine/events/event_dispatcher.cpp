@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/log.h"
 #include "engine/events/event_custom.h"
 #include "engine/events/event_listener_custom.h"
@@ -195,7 +195,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string&
     if (!graph.empty()) {
         std::unordered_map<const Node*, int> order;
         int next = 0;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
+        if (Scene* scene = EngineServices::getInstance()->runningScene) numberInDrawOrder(scene, order, next);
         auto drawIndex = [&order](const EventListener* listener) {
             auto found = order.find(listener->_node);
             return found == order.end() ? -1 : found->second;

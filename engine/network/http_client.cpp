@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/network/curl_http_transport.h"
 #include "engine/scheduler/scheduler.h"
 
@@ -19,11 +19,12 @@ std::string errorText(const HttpTransport::Result& result) {
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
-    static HttpClient* s_instance = new HttpClient();
+    static HttpClient* s_instance = new HttpClient(EngineServices::getInstance()->scheduler);
     return s_instance;
 }
 
-HttpClient::HttpClient() : _transport(std::make_unique<CurlHttpTransport>()) {}
+HttpClient::HttpClient(Scheduler* scheduler)
+    : _scheduler(scheduler), _transport(std::make_unique<CurlHttpTransport>()) {}
 
 void HttpClient::send(HttpRequest* request) {
     start(request, false);
@@ -48,11 +49,11 @@ void HttpClient::start(HttpRequest* request, bool immediate) {
     copy.readTimeout = _readTimeout;
     // The transport answers on any thread; only plain data crosses over, the request stays on this side
     // and the answer reaches it through the scheduler's hand-over queue.
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    _transport->send(std::move(copy), immediate, [this, id, scheduler](HttpTransport::Result result) {
-        scheduler->performInGameThread(
-            [this, id, result = std::move(result)]() mutable { deliver(id, std::move(result)); });
-    });
+    _transport->send(
+        std::move(copy), immediate, [this, id, scheduler = _scheduler](HttpTransport::Result result) {
+            scheduler->performInGameThread(
+                [this, id, result = std::move(result)]() mutable { deliver(id, std::move(result)); });
+        });
 }
 
 void HttpClient::deliver(uint64_t id, HttpTransport::Result result) {

@@ -8,10 +8,15 @@
 #include "engine/network/http_response.h"
 #include "engine/network/http_transport.h"
 
+namespace engine {
+class Scheduler;
+}
+
 namespace engine::network {
 
 // The one HTTP client: sends requests on worker threads and delivers every response on the game thread,
-// through the hand-over queue. Call it from the game thread only.
+// through the hand-over queue of the scheduler it is built with (the engine's). Call it from the game thread
+// only.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -32,12 +37,13 @@ public:
     size_t getInFlightCount() const { return _inFlight.size(); }
 
 private:
-    HttpClient();
+    explicit HttpClient(Scheduler* scheduler);
 
     void start(HttpRequest* request, bool immediate);
     void deliver(uint64_t id, HttpTransport::Result result);
     void abandonInFlight();
 
+    Scheduler* _scheduler;  // delivers the answers on the game thread
     std::unique_ptr<HttpTransport> _transport;
     std::map<uint64_t, HttpRequest*> _inFlight;  // retained; touched on the game thread only
     uint64_t _nextId = 1;

@@ -1,6 +1,6 @@
 #include "engine/render/render_texture.h"
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/log.h"
 #include "engine/scene/draw_recorder.h"
 #include "engine/scene/sprite.h"
@@ -56,7 +56,7 @@ void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect
 
 Mat4 RenderTexture::pointsToPixels() const {
     if (!_hasViewport) {
-        float scale = Director::getInstance()->getContentScaleFactor();
+        float scale = EngineServices::getInstance()->contentScaleFactor;
         return Mat4::createScale(scale, scale, 1.0f);
     }
     Mat4 mapping = Mat4::createTranslation(_fullViewport.origin.x, _fullViewport.origin.y, 0.0f);

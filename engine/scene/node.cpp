@@ -6,7 +6,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/actions/action_manager.h"
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scene/component.h"
@@ -34,11 +34,11 @@ bool Node::init() {
 }
 
 Node::~Node() {
-    Director* director = Director::getInstance();
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getEventDispatcher()->removeEventListenersForTarget(this);
-    director->getEventDispatcher()->resumeEventListenersForTarget(this);  // forgets the paused mark
+    EngineServices* services = EngineServices::getInstance();
+    services->scheduler->unscheduleAllForTarget(this);
+    services->actionManager->removeAllActionsFromTarget(this);
+    services->eventDispatcher->removeEventListenersForTarget(this);
+    services->eventDispatcher->resumeEventListenersForTarget(this);  // forgets the paused mark
     // Children are detached before any of them is released, so a child's destructor that removes a sibling
     // from this dying node finds nothing to do.
     std::vector<Node*> children;
@@ -380,34 +380,34 @@ void Node::update(float) {}
 
 void Node::pause() {
     _paused = true;
-    Director* director = Director::getInstance();
-    director->getScheduler()->pauseTarget(this);
-    director->getActionManager()->pauseTarget(this);
-    director->getEventDispatcher()->pauseEventListenersForTarget(this);
+    EngineServices* services = EngineServices::getInstance();
+    services->scheduler->pauseTarget(this);
+    services->actionManager->pauseTarget(this);
+    services->eventDispatcher->pauseEventListenersForTarget(this);
 }
 
 // A node out of the tree stays paused until it enters.
 void Node::resume() {
     if (!_running) return;
     _paused = false;
-    Director* director = Director::getInstance();
-    director->getScheduler()->resumeTarget(this);
-    director->getActionManager()->resumeTarget(this);
-    director->getEventDispatcher()->resumeEventListenersForTarget(this);
+    EngineServices* services = EngineServices::getInstance();
+    services->scheduler->resumeTarget(this);
+    services->actionManager->resumeTarget(this);
+    services->eventDispatcher->resumeEventListenersForTarget(this);
 }
 
 // ---- scheduling
 
 Scheduler* Node::getScheduler() const {
-    return Director::getInstance()->getScheduler();
+    return EngineServices::getInstance()->scheduler;
 }
 
 ActionManager* Node::getActionManager() const {
-    return Director::getInstance()->getActionManager();
+    return EngineServices::getInstance()->actionManager;
 }
 
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return EngineServices::getInstance()->eventDispatcher;
 }
 
 void Node::scheduleUpdate() {

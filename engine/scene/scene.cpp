@@ -1,6 +1,6 @@
 #include "engine/scene/scene.h"
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/draw_recorder.h"
 #include "engine/scene/layer.h"
@@ -25,7 +25,7 @@ bool Scene::init() {
     _defaultCamera = Camera::create();
     if (!_defaultCamera) return false;
     _defaultCamera->retain();
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(EngineServices::getInstance()->winSize);
     return true;
 }
 
@@ -34,7 +34,7 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(EngineServices::getInstance()->winSize);
     return true;
 }
 
@@ -62,7 +62,7 @@ bool LayerColor::init() {
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    Size size = Director::getInstance()->getWinSize();
+    Size size = EngineServices::getInstance()->winSize;
     return initWithColor(color, size.width, size.height);
 }
 

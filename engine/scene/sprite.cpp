@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/scene/draw_recorder.h"
 #include "engine/scene/sprite_frame.h"
 #include "engine/scene/sprite_frame_cache.h"
@@ -59,7 +59,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    Texture2D* texture = EngineServices::getInstance()->textureCache->addImage(file);
     return texture && initWithTexture(texture);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/scene/sprite_frame.h"
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
@@ -12,7 +12,7 @@ SpriteFrame* SpriteFrame::create(const std::string& imageFile, const Rect& rect)
 
 SpriteFrame* SpriteFrame::create(const std::string& imageFile, const Rect& rect, bool rotated,
                                  const Vec2& offset, const Size& originalSize) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(imageFile);
+    Texture2D* texture = EngineServices::getInstance()->textureCache->addImage(imageFile);
     return texture ? createWithTexture(texture, rect, rotated, offset, originalSize) : nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/texture_2d.h"
@@ -82,7 +82,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     std::string atlas = atlasPathOf(plist, root);
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(atlas);
+    Texture2D* texture = EngineServices::getInstance()->textureCache->addImage(atlas);
     if (!texture) {
         log("sprite frames %s: atlas %s cannot be loaded", plist.c_str(), atlas.c_str());
         return false;

@@ -1,6 +1,6 @@
 #include "engine/scene/texture_2d.h"
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/platform/image.h"
 #include "engine/scene/texture_cache.h"
 
@@ -22,7 +22,7 @@ bool Texture2D::initWithSource(Source source, const std::string& name, int pixel
 }
 
 Size Texture2D::getContentSize() const {
-    float scale = Director::getInstance()->getContentScaleFactor();
+    float scale = EngineServices::getInstance()->contentScaleFactor;
     return Size(static_cast<float>(_pixelsWide) / scale, static_cast<float>(_pixelsHigh) / scale);
 }
 

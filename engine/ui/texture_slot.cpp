@@ -1,6 +1,6 @@
 #include "engine/ui/texture_slot.h"
 
-#include "engine/app/director.h"
+#include "engine/base/engine_services.h"
 #include "engine/scene/texture_2d.h"
 #include "engine/scene/texture_cache.h"
 
@@ -24,7 +24,7 @@ TextureSlot::~TextureSlot() {
 
 bool TextureSlot::load(const std::string& path) {
     _path = path;
-    setTexture(path.empty() ? nullptr : Director::getInstance()->getTextureCache()->addImage(path));
+    setTexture(path.empty() ? nullptr : EngineServices::getInstance()->textureCache->addImage(path));
     return _texture != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/app/director.h"
 #include "engine/app/gl_view.h"
 #include "engine/base/autorelease_pool.h"
+#include "engine/base/engine_services.h"
 #include "engine/scene/scene.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/testing/engine_fixture.h"
@@ -136,6 +137,36 @@ TEST_F(DirectorTest, ResetForTestExitsAndReleasesScenesAndStartsCountingAgain) {
                         "pending:cleanup", "pending:destroyed"}));
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_EQ(director()->getTotalFrames(), 0u);
+}
+
+// The facilities read the director's state from the services: they must follow every change of it.
+TEST_F(DirectorTest, TheServicesFollowTheViewTheScaleAndTheSceneChange) {
+    EngineServices* services = EngineServices::getInstance();
+    EXPECT_EQ(services->scheduler, director()->getScheduler());
+    EXPECT_EQ(services->actionManager, director()->getActionManager());
+    EXPECT_EQ(services->eventDispatcher, director()->getEventDispatcher());
+    EXPECT_EQ(services->textureCache, director()->getTextureCache());
+
+    GLView* view = director()->getOpenGLView();
+    view->setFrameSize(1080.0f, 2400.0f);
+    view->setDesignResolutionSize(720.0f, 1280.0f, ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(services->winSize, Size(720.0f, 1600.0f));
+    EXPECT_EQ(Scene::create()->getContentSize(), Size(720.0f, 1600.0f)) << "a new scene fills the window";
+    GLView* other = GLView::create("other");
+    other->setDesignResolutionSize(100.0f, 100.0f, ResolutionPolicy::EXACT_FIT);
+    EXPECT_EQ(services->winSize, Size(720.0f, 1600.0f)) << "only the director's view counts";
+
+    director()->setContentScaleFactor(2.0f);
+    EXPECT_EQ(services->contentScaleFactor, 2.0f);
+
+    Scene* scene = Scene::create();
+    director()->runWithScene(scene);
+    EXPECT_EQ(services->runningScene, nullptr);
+    step(1);
+    EXPECT_EQ(services->runningScene, scene);
+    director()->resetForTest();
+    EXPECT_EQ(services->runningScene, nullptr);
+    EXPECT_EQ(services->contentScaleFactor, 1.0f);
 }
 
 TEST_F(DirectorTest, TheApplicationAsksForAttributesThenFinishesLaunching) {
