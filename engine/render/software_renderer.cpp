@@ -209,163 +209,196 @@ std::string SoftwareRenderer::fontPath(const std::string& font) const {
     return found.empty() ? _defaultFont : found;
 }
 
-bool SoftwareRenderer::buildGeometry(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry) {
-    Mat4 transform = toPixels * command.transform;
-    float tint[4];
-    tintOf(command.color, command.opacity, tint);
-    auto vertex = [&](const Vec2& local, const Vec2& texel, const float* colour) {
+// One command's triangles as they are gathered: node-space points go through the command's transform to
+// target pixels and carry the command's tint unless a step gives its own colour.
+class SoftwareRenderer::GeometryBuilder {
+public:
+    GeometryBuilder(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry)
+        : transform(toPixels * command.transform), geometry(geometry) {
+        tintOf(command.color, command.opacity, tint);
+    }
+
+    void vertex(const Vec2& local, const Vec2& texel, const float* colour) {
         Vertex v;
         v.position = transform.transformPoint(local);
         v.texel = texel;
         for (int k = 0; k < 4; ++k) v.tint[k] = colour[k];
         geometry.vertices.push_back(v);
-    };
-    // A quad from node-space corners bottom-left, bottom-right, top-left, top-right and their texels.
-    auto quad = [&](const Vec2 corners[4], const Vec2 texels[4], const float* colour) {
-        auto base = static_cast<unsigned short>(geometry.vertices.size());
-        for (int k = 0; k < 4; ++k) vertex(corners[k], texels[k], colour);
+    }
+    // The two triangles of the last four vertices, added bottom-left, bottom-right, top-left, top-right.
+    void closeQuad() {
+        auto base = static_cast<unsigned short>(geometry.vertices.size() - 4);
         for (unsigned short index : {0, 1, 2, 1, 3, 2})
             geometry.indices.push_back(static_cast<unsigned short>(base + index));
-    };
-    auto boxCorners = [](const Rect& r, Vec2 out[4]) {
-        out[0] = Vec2(r.getMinX(), r.getMinY());
-        out[1] = Vec2(r.getMaxX(), r.getMinY());
-        out[2] = Vec2(r.getMinX(), r.getMaxY());
-        out[3] = Vec2(r.getMaxX(), r.getMaxY());
-    };
-    const Vec2 none[4];
+    }
+    // A node-space rectangle in the tint, with the texels of its bottom-left, bottom-right, top-left and
+    // top-right corners.
+    void box(const Rect& r, const Vec2 texels[4]) {
+        const Vec2 corners[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                                 Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())};
+        for (int k = 0; k < 4; ++k) vertex(corners[k], texels[k], tint);
+        closeQuad();
+    }
+    // Samples the whole of a picture w x h texels big (held top row first) and returns the corner texels
+    // box() takes.
+    void sampleWhole(float w, float h, Vec2 texels[4]) {
+        geometry.sampleArea = Rect(0.0f, 0.0f, w, h);
+        texels[0] = Vec2(0.0f, h);
+        texels[1] = Vec2(w, h);
+        texels[2] = Vec2(0.0f, 0.0f);
+        texels[3] = Vec2(w, 0.0f);
+    }
 
+    const Mat4 transform;
+    float tint[4];
+    Geometry& geometry;
+};
+
+bool SoftwareRenderer::buildGeometry(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry) {
+    GeometryBuilder out(command, toPixels, geometry);
     switch (command.kind) {
-        case DrawCommandKind::SPRITE: {
-            geometry.texture = texture(command.texture);
-            if (!geometry.texture) return false;
-            const Rect& r = command.textureRect;
-            // Texels of the picture's bottom-left, bottom-right, top-left and top-right corners.
-            Vec2 texels[4] = {Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY()),
-                              Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY())};
-            geometry.sampleArea = r;
-            if (command.textureRotated) {
-                // Stored turned a quarter clockwise in the atlas: the picture's top edge runs down the
-                // region's right side.
-                Rect region(r.origin.x, r.origin.y, r.size.height, r.size.width);
-                texels[0] = Vec2(region.getMinX(), region.getMinY());
-                texels[1] = Vec2(region.getMinX(), region.getMaxY());
-                texels[2] = Vec2(region.getMaxX(), region.getMinY());
-                texels[3] = Vec2(region.getMaxX(), region.getMaxY());
-                geometry.sampleArea = region;
-            }
-            if (command.flippedX) {
-                std::swap(texels[0], texels[1]);
-                std::swap(texels[2], texels[3]);
-            }
-            if (command.flippedY) {
-                std::swap(texels[0], texels[2]);
-                std::swap(texels[1], texels[3]);
-            }
-            Vec2 corners[4];
-            boxCorners(command.quadRect, corners);
-            quad(corners, texels, tint);
-            return true;
-        }
-        case DrawCommandKind::MESH: {
-            geometry.texture = texture(command.texture);
-            if (!geometry.texture) return false;
-            geometry.sampleArea =
-                Rect(0.0f, 0.0f, float(geometry.texture->width), float(geometry.texture->height));
-            for (const MeshVertex& mv : command.mesh.vertices) {
-                float colour[4];
-                float alpha = mv.color.a / 255.0f;
-                float own[4] = {mv.color.r / 255.0f * alpha, mv.color.g / 255.0f * alpha,
-                                mv.color.b / 255.0f * alpha, alpha};
-                for (int k = 0; k < 4; ++k) colour[k] = tint[k] * own[k];
-                vertex(
-                    Vec2(mv.position.x, mv.position.y),
-                    Vec2(mv.texCoords.u * geometry.texture->width, mv.texCoords.v * geometry.texture->height),
-                    colour);
-            }
-            geometry.indices = command.mesh.indices;
-            return true;
-        }
-        case DrawCommandKind::COLOR_RECT: {
-            Vec2 corners[4];
-            boxCorners(Rect(Vec2::ZERO, command.contentSize), corners);
-            quad(corners, none, tint);
-            return true;
-        }
-        case DrawCommandKind::TEXT: {
-            // Glyphs are drawn at the size they appear, up to 512 pixels a line (larger text is magnified).
-            float scale = std::sqrt(transform.m[0] * transform.m[0] + transform.m[1] * transform.m[1]);
-            if (!(scale > 0.0f) || !(command.fontSize > 0.0f) || command.text.empty()) return false;
-            scale = std::min(scale, 512.0f / command.fontSize);
-            if (!_text.render(command.text, fontPath(command.font), command.fontSize * scale,
-                              command.outlineSize * scale, command.textColor, command.outlineColor,
-                              command.alignment, _textPicture)) {
-                return false;
-            }
-            geometry.texture = &_textPicture;
-            float width = _textPicture.width / scale, height = _textPicture.height / scale;
-            static const float kShare[] = {0.0f, 0.5f, 1.0f};
-            float share =
-                command.sizedToText ? command.anchorPoint.x : kShare[static_cast<int>(command.alignment)];
-            float left = (command.contentSize.width - width) * share;
-            float bottom = command.contentSize.height - height;
-            Vec2 corners[4];
-            boxCorners(Rect(left, bottom, width, height), corners);
-            float w = float(_textPicture.width), h = float(_textPicture.height);
-            Vec2 texels[4] = {Vec2(0.0f, h), Vec2(w, h), Vec2(0.0f, 0.0f), Vec2(w, 0.0f)};
-            geometry.sampleArea = Rect(0.0f, 0.0f, w, h);
-            quad(corners, texels, tint);
-            return true;
-        }
-        case DrawCommandKind::PARTICLES: {
-            geometry.texture = texture(command.texture);
-            float w = geometry.texture ? float(geometry.texture->width) : 0.0f;
-            float h = geometry.texture ? float(geometry.texture->height) : 0.0f;
-            geometry.sampleArea = Rect(0.0f, 0.0f, w, h);
-            Vec2 texels[4] = {Vec2(0.0f, h), Vec2(w, h), Vec2(0.0f, 0.0f), Vec2(w, 0.0f)};
-            float half = command.pointSize / 2.0f;
-            for (const Vec2& point : command.points) {
-                Vec2 corners[4];
-                boxCorners(Rect(point.x - half, point.y - half, command.pointSize, command.pointSize),
-                           corners);
-                quad(corners, texels, tint);
-            }
-            return !geometry.indices.empty();
-        }
-        case DrawCommandKind::STREAK: {
-            // A strip of the streak's width, fading from nothing at the oldest point to full at the head.
-            size_t count = command.points.size();
-            for (size_t i = 0; i + 1 < count; ++i) {
-                Vec2 from = command.points[i], to = command.points[i + 1];
-                Vec2 along = (to - from).getNormalized();
-                Vec2 side(-along.y * command.pointSize / 2.0f, along.x * command.pointSize / 2.0f);
-                float older[4], newer[4];
-                for (int k = 0; k < 4; ++k) {
-                    older[k] = tint[k] * float(i) / float(count - 1);
-                    newer[k] = tint[k] * float(i + 1) / float(count - 1);
-                }
-                auto base = static_cast<unsigned short>(geometry.vertices.size());
-                vertex(from - side, Vec2::ZERO, older);
-                vertex(from + side, Vec2::ZERO, older);
-                vertex(to - side, Vec2::ZERO, newer);
-                vertex(to + side, Vec2::ZERO, newer);
-                for (unsigned short index : {0, 1, 2, 1, 3, 2})
-                    geometry.indices.push_back(static_cast<unsigned short>(base + index));
-            }
-            return !geometry.indices.empty();
-        }
-        case DrawCommandKind::SHAPE: {
-            // A convex polygon as a fan.
-            for (const Vec2& point : command.points) vertex(point, Vec2::ZERO, tint);
-            for (size_t i = 1; i + 1 < command.points.size(); ++i) {
-                geometry.indices.push_back(0);
-                geometry.indices.push_back(static_cast<unsigned short>(i));
-                geometry.indices.push_back(static_cast<unsigned short>(i + 1));
-            }
-            return !geometry.indices.empty();
-        }
+        case DrawCommandKind::SPRITE:
+            return buildSprite(command, out);
+        case DrawCommandKind::MESH:
+            return buildMesh(command, out);
+        case DrawCommandKind::COLOR_RECT:
+            return buildColorRect(command, out);
+        case DrawCommandKind::TEXT:
+            return buildText(command, out);
+        case DrawCommandKind::PARTICLES:
+            return buildParticles(command, out);
+        case DrawCommandKind::STREAK:
+            return buildStreak(command, out);
+        case DrawCommandKind::SHAPE:
+            return buildShape(command, out);
     }
     return false;
+}
+
+bool SoftwareRenderer::buildSprite(const DrawCommand& command, GeometryBuilder& out) {
+    Geometry& geometry = out.geometry;
+    geometry.texture = texture(command.texture);
+    if (!geometry.texture) return false;
+    const Rect& r = command.textureRect;
+    // Texels of the picture's bottom-left, bottom-right, top-left and top-right corners.
+    Vec2 texels[4] = {Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY()),
+                      Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY())};
+    geometry.sampleArea = r;
+    if (command.textureRotated) {
+        // Stored turned a quarter clockwise in the atlas: the picture's top edge runs down the region's right
+        // side.
+        Rect region(r.origin.x, r.origin.y, r.size.height, r.size.width);
+        texels[0] = Vec2(region.getMinX(), region.getMinY());
+        texels[1] = Vec2(region.getMinX(), region.getMaxY());
+        texels[2] = Vec2(region.getMaxX(), region.getMinY());
+        texels[3] = Vec2(region.getMaxX(), region.getMaxY());
+        geometry.sampleArea = region;
+    }
+    if (command.flippedX) {
+        std::swap(texels[0], texels[1]);
+        std::swap(texels[2], texels[3]);
+    }
+    if (command.flippedY) {
+        std::swap(texels[0], texels[2]);
+        std::swap(texels[1], texels[3]);
+    }
+    out.box(command.quadRect, texels);
+    return true;
+}
+
+// Each vertex's own colour is multiplied into the tint.
+bool SoftwareRenderer::buildMesh(const DrawCommand& command, GeometryBuilder& out) {
+    Geometry& geometry = out.geometry;
+    geometry.texture = texture(command.texture);
+    if (!geometry.texture) return false;
+    float width = float(geometry.texture->width), height = float(geometry.texture->height);
+    geometry.sampleArea = Rect(0.0f, 0.0f, width, height);
+    for (const MeshVertex& mv : command.mesh.vertices) {
+        float colour[4];
+        float alpha = mv.color.a / 255.0f;
+        float own[4] = {mv.color.r / 255.0f * alpha, mv.color.g / 255.0f * alpha, mv.color.b / 255.0f * alpha,
+                        alpha};
+        for (int k = 0; k < 4; ++k) colour[k] = out.tint[k] * own[k];
+        out.vertex(Vec2(mv.position.x, mv.position.y), Vec2(mv.texCoords.u * width, mv.texCoords.v * height),
+                   colour);
+    }
+    geometry.indices = command.mesh.indices;
+    return true;
+}
+
+bool SoftwareRenderer::buildColorRect(const DrawCommand& command, GeometryBuilder& out) {
+    const Vec2 none[4];
+    out.box(Rect(Vec2::ZERO, command.contentSize), none);
+    return true;
+}
+
+// Glyphs are drawn at the size they appear, up to 512 pixels a line (larger text is magnified).
+bool SoftwareRenderer::buildText(const DrawCommand& command, GeometryBuilder& out) {
+    const Mat4& transform = out.transform;
+    float scale = std::sqrt(transform.m[0] * transform.m[0] + transform.m[1] * transform.m[1]);
+    if (!(scale > 0.0f) || !(command.fontSize > 0.0f) || command.text.empty()) return false;
+    scale = std::min(scale, 512.0f / command.fontSize);
+    if (!_text.render(command.text, fontPath(command.font), command.fontSize * scale,
+                      command.outlineSize * scale, command.textColor, command.outlineColor, command.alignment,
+                      _textPicture)) {
+        return false;
+    }
+    out.geometry.texture = &_textPicture;
+    float width = _textPicture.width / scale, height = _textPicture.height / scale;
+    static const float kShare[] = {0.0f, 0.5f, 1.0f};
+    float share = command.sizedToText ? command.anchorPoint.x : kShare[static_cast<int>(command.alignment)];
+    float left = (command.contentSize.width - width) * share;
+    float bottom = command.contentSize.height - height;
+    Vec2 texels[4];
+    out.sampleWhole(float(_textPicture.width), float(_textPicture.height), texels);
+    out.box(Rect(left, bottom, width, height), texels);
+    return true;
+}
+
+// A square of the point size around each point; without a picture, squares of the tint.
+bool SoftwareRenderer::buildParticles(const DrawCommand& command, GeometryBuilder& out) {
+    const RasterTexture* picture = texture(command.texture);
+    out.geometry.texture = picture;
+    Vec2 texels[4];
+    out.sampleWhole(picture ? float(picture->width) : 0.0f, picture ? float(picture->height) : 0.0f, texels);
+    float half = command.pointSize / 2.0f;
+    for (const Vec2& point : command.points) {
+        out.box(Rect(point.x - half, point.y - half, command.pointSize, command.pointSize), texels);
+    }
+    return !out.geometry.indices.empty();
+}
+
+// A strip of the streak's width, fading from nothing at the oldest point to full at the head.
+bool SoftwareRenderer::buildStreak(const DrawCommand& command, GeometryBuilder& out) {
+    size_t count = command.points.size();
+    for (size_t i = 0; i + 1 < count; ++i) {
+        Vec2 from = command.points[i], to = command.points[i + 1];
+        Vec2 along = (to - from).getNormalized();
+        Vec2 side(-along.y * command.pointSize / 2.0f, along.x * command.pointSize / 2.0f);
+        float older[4], newer[4];
+        for (int k = 0; k < 4; ++k) {
+            older[k] = out.tint[k] * float(i) / float(count - 1);
+            newer[k] = out.tint[k] * float(i + 1) / float(count - 1);
+        }
+        out.vertex(from - side, Vec2::ZERO, older);
+        out.vertex(from + side, Vec2::ZERO, older);
+        out.vertex(to - side, Vec2::ZERO, newer);
+        out.vertex(to + side, Vec2::ZERO, newer);
+        out.closeQuad();
+    }
+    return !out.geometry.indices.empty();
+}
+
+// A convex polygon as a fan.
+bool SoftwareRenderer::buildShape(const DrawCommand& command, GeometryBuilder& out) {
+    Geometry& geometry = out.geometry;
+    for (const Vec2& point : command.points) out.vertex(point, Vec2::ZERO, out.tint);
+    for (size_t i = 1; i + 1 < command.points.size(); ++i) {
+        geometry.indices.push_back(0);
+        geometry.indices.push_back(static_cast<unsigned short>(i));
+        geometry.indices.push_back(static_cast<unsigned short>(i + 1));
+    }
+    return !geometry.indices.empty();
 }
 
 }  // namespace engine

@@ -43,9 +43,19 @@ private:
         Rect sampleArea;                         // texels the samples stay in
     };
     class Pass;
+    class GeometryBuilder;
 
     void renderInto(const DrawList& list, RasterCanvas& canvas);
+    // The command's triangles in target pixels; false when it draws nothing.
     bool buildGeometry(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry);
+    // One per draw kind, each false when its command draws nothing.
+    bool buildSprite(const DrawCommand& command, GeometryBuilder& out);
+    bool buildMesh(const DrawCommand& command, GeometryBuilder& out);
+    bool buildColorRect(const DrawCommand& command, GeometryBuilder& out);
+    bool buildText(const DrawCommand& command, GeometryBuilder& out);
+    bool buildParticles(const DrawCommand& command, GeometryBuilder& out);
+    bool buildStreak(const DrawCommand& command, GeometryBuilder& out);
+    bool buildShape(const DrawCommand& command, GeometryBuilder& out);
     const RasterTexture* texture(const DrawTexture& source);
     const RasterTexture* picture(const std::string& path);
     const RasterTexture* renderedTexture(const std::shared_ptr<const RenderedContent>& content);
