@@ -1,10 +1,21 @@
 #include "host_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// One row of the option table. `flag` may list spellings separated by ", "; an empty `metavar` marks a
+// switch that takes no value. `apply` stores the value and returns "" when it is taken, or what the option
+// wants instead ("WxH in pixels") when it is refused.
+struct OptionRow {
+    const char* flag;
+    const char* metavar;
+    const char* help;
+    std::string (*apply)(const std::string& value, HostOptions& options);
+};
 
 bool parseNumber(const std::string& text, long long min, long long max, long long& value) {
     if (text.empty()) return false;
@@ -43,57 +54,110 @@ bool parseScreen(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The value of a text option, taken as it is.
+template <std::string HostOptions::*Member>
+std::string setText(const std::string& value, HostOptions& options) {
+    options.*Member = value;
+    return "";
+}
+
+std::string setHelp(const std::string&, HostOptions& options) {
+    options.help = true;
+    return "";
+}
+
+std::string setScreen(const std::string& value, HostOptions& options) {
+    return parseScreen(value, options.screenWidth, options.screenHeight) ? "" : "WxH in pixels";
+}
+
+std::string setFrames(const std::string& value, HostOptions& options) {
+    long long number = 0;
+    if (!parseNumber(value, 0, 1000000000, number)) return "a frame count";
+    options.frames = static_cast<int>(number);
+    return "";
+}
+
+std::string setSeed(const std::string& value, HostOptions& options) {
+    long long number = 0;
+    if (!parseNumber(value, 0, UINT32_MAX, number)) return "a number from 0 to 4294967295";
+    options.seed = static_cast<uint32_t>(number);
+    return "";
+}
+
+std::string addScreenshot(const std::string& value, HostOptions& options) {
+    HostOptions::Screenshot shot;
+    if (!parseScreenshot(value, shot)) return "T:FILE (T seconds of game time)";
+    options.screenshots.push_back(shot);
+    return "";
+}
+
+// Every option of game-host, in the order --help and the README list them.
+const OptionRow kOptions[] = {
+    {"--resources", "DIR", "resource root searched first", setText<&HostOptions::resources>},
+    {"--data", "DIR", "folder of the stored settings file", setText<&HostOptions::data>},
+    {"--screen", "WxH", "frame size in pixels (default 720x1280)", setScreen},
+    {"--frames", "N", "run N frames of 1/60 s as fast as possible, then exit", setFrames},
+    {"--input", "FILE",
+     "scripted input: lines T down|move|up|cancel ID X Y, T back, T background, T foreground",
+     setText<&HostOptions::input>},
+    {"--seed", "N", "seed every random source", setSeed},
+    {"--log", "FILE", "engine log to a file (default stderr)", setText<&HostOptions::log>},
+    {"--screenshot", "T:FILE", "write the frame shown at game time T (seconds) as a PNG; repeatable",
+     addScreenshot},
+    {"--dump-state", "FILE",
+     "at the end, after the trip to the background, write the player record, the placed towers, the running "
+     "scene and the battle's coin counts as JSON",
+     setText<&HostOptions::dumpState>},
+    {"-h, --help", "", "print this list and exit", setHelp},
+};
+
+// Whether `argument` is one of the spellings in the row's flag ("-h, --help").
+bool spells(const OptionRow& row, const std::string& argument) {
+    const char* spelling = row.flag;
+    while (true) {
+        const char* comma = std::strstr(spelling, ", ");
+        size_t length = comma ? static_cast<size_t>(comma - spelling) : std::strlen(spelling);
+        if (argument.size() == length && argument.compare(0, length, spelling, length) == 0) return true;
+        if (!comma) return false;
+        spelling = comma + 2;
+    }
+}
+
+const OptionRow* find(const std::string& argument) {
+    for (const OptionRow& row : kOptions) {
+        if (spells(row, argument)) return &row;
+    }
+    return nullptr;
+}
+
+// "--screen WxH", the left column of --help.
+std::string synopsis(const OptionRow& row) {
+    std::string text = row.flag;
+    if (*row.metavar) text += std::string(" ") + row.metavar;
+    return text;
+}
+
 }  // namespace
 
 bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = option + " needs a value";
+        std::string argument = argv[i];
+        const OptionRow* row = find(argument);
+        if (!row) {
+            error = "unknown option " + argument;
             return false;
         }
-        std::string value = argv[++i];
-        long long number = 0;
-        if (option == "--resources") {
-            options.resources = value;
-        } else if (option == "--data") {
-            options.data = value;
-        } else if (option == "--screen") {
-            if (!parseScreen(value, options.screenWidth, options.screenHeight)) {
-                error = "--screen wants WxH in pixels, not \"" + value + "\"";
+        std::string value;
+        if (*row->metavar) {
+            if (i + 1 >= argc) {
+                error = argument + " needs a value";
                 return false;
             }
-        } else if (option == "--frames") {
-            if (!parseNumber(value, 0, 1000000000, number)) {
-                error = "--frames wants a frame count, not \"" + value + "\"";
-                return false;
-            }
-            options.frames = static_cast<int>(number);
-        } else if (option == "--input") {
-            options.input = value;
-        } else if (option == "--seed") {
-            if (!parseNumber(value, 0, UINT32_MAX, number)) {
-                error = "--seed wants a number from 0 to 4294967295, not \"" + value + "\"";
-                return false;
-            }
-            options.seed = static_cast<uint32_t>(number);
-        } else if (option == "--log") {
-            options.log = value;
-        } else if (option == "--screenshot") {
-            HostOptions::Screenshot shot;
-            if (!parseScreenshot(value, shot)) {
-                error = "--screenshot wants T:FILE (T seconds of game time), not \"" + value + "\"";
-                return false;
-            }
-            options.screenshots.push_back(shot);
-        } else if (option == "--dump-state") {
-            options.dumpState = value;
-        } else {
-            error = "unknown option " + option;
+            value = argv[++i];
+        }
+        std::string wanted = row->apply(value, options);
+        if (!wanted.empty()) {
+            error = argument + " wants " + wanted + ", not \"" + value + "\"";
             return false;
         }
     }
@@ -101,6 +165,18 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
 }
 
 const char* HostOptions::usage() {
-    return "usage: game-host [--resources DIR] [--data DIR] [--screen WxH] [--frames N] [--input FILE] "
-           "[--seed N] [--log FILE] [--screenshot T:FILE]... [--dump-state FILE]";
+    return "usage: game-host [OPTION]... (game-host --help lists them)";
+}
+
+std::string HostOptions::helpText() {
+    size_t width = 0;
+    for (const OptionRow& row : kOptions) width = std::max(width, synopsis(row).size());
+    std::string text =
+        "usage: game-host [OPTION]...\n"
+        "Plays the phone's part for the game on a desktop: frame loop, screen, touches and lifecycle.\n\n";
+    for (const OptionRow& row : kOptions) {
+        std::string left = synopsis(row);
+        text += "  " + left + std::string(width - left.size() + 2, ' ') + row.help + "\n";
+    }
+    return text;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The command line of game-host.
+// The command line of game-host: the values the host runs with, and the one table of options that fills
+// them, prints --help and is quoted by the README.
 struct HostOptions {
     // --screenshot T:FILE: the frame shown at game time T seconds, written as a PNG.
     struct Screenshot {
@@ -27,5 +28,8 @@ struct HostOptions {
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.
     static bool parse(int argc, char** argv, HostOptions& options, std::string& error);
+    // The synopsis line printed after a refused command line.
     static const char* usage();
+    // What --help prints: the synopsis, then one line per row of the option table.
+    static std::string helpText();
 };

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n", HostOptions::usage());
+        std::fputs(HostOptions::helpText().c_str(), stdout);
         return 0;
     }
     HostRunner runner(options);

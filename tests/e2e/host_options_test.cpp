@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,18 +15,72 @@
 
 namespace {
 
-// Runs game-host with the arguments; the exit status and what it wrote to standard error.
+// Runs game-host with the arguments; the exit status and what it wrote to standard error and output.
 struct HostRun {
     int status;
     std::string errors;
+    std::string output;
 };
 
 HostRun runHost(const std::string& arguments) {
     // One file per test process: ctest runs the tests of this file side by side.
-    std::string errorsFile = ::testing::TempDir() + "host_errors_" + std::to_string(getpid()) + ".txt";
-    std::string command = std::string(IDLE_GAME_HOST) + " " + arguments + " 2>" + errorsFile;
+    std::string stem = ::testing::TempDir() + "host_" + std::to_string(getpid());
+    std::string command =
+        std::string(IDLE_GAME_HOST) + " " + arguments + " 2>" + stem + "_errors.txt >" + stem + "_output.txt";
     int status = RunCommand(command);
-    return HostRun{status, ReadFile(errorsFile)};
+    return HostRun{status, ReadFile(stem + "_errors.txt"), ReadFile(stem + "_output.txt")};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) result.push_back(line);
+    return result;
+}
+
+// One option as --help or the README shows it: "--screen WxH" and its help line.
+using OptionLine = std::pair<std::string, std::string>;
+
+// The rows of --help: lines "  --flag METAVAR   help".
+std::vector<OptionLine> helpRows(const std::string& help) {
+    std::vector<OptionLine> rows;
+    for (const std::string& line : lines(help)) {
+        if (line.rfind("  -", 0) != 0) continue;
+        size_t gap = line.find("  ", 2);
+        size_t text = line.find_first_not_of(' ', gap);
+        rows.emplace_back(line.substr(2, gap - 2), gap == std::string::npos ? "" : line.substr(text));
+    }
+    return rows;
+}
+
+// A table cell of the README as plain text: without code quotes, with its escaped bars.
+std::string plainCell(std::string cell) {
+    std::string text;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '`') continue;
+        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == '|') continue;
+        text += cell[i];
+    }
+    size_t first = text.find_first_not_of(' ');
+    size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// The rows of the first table under the README's "## Run it": "| `--flag METAVAR` | help |".
+std::vector<OptionLine> readmeRows(const std::string& readme) {
+    std::vector<OptionLine> rows;
+    bool inSection = false;
+    for (const std::string& line : lines(readme)) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Run it";
+        if (!inSection || line.rfind("| `-", 0) != 0) {
+            if (!rows.empty()) break;
+            continue;
+        }
+        size_t middle = line.find(" | ");
+        rows.emplace_back(plainCell(line.substr(1, middle - 1)),
+                          plainCell(line.substr(middle + 3, line.rfind(" |") - middle - 3)));
+    }
+    return rows;
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {
@@ -78,4 +135,39 @@ TEST(GameHost, WritesTheEngineLogToTheGivenFile) {
     EXPECT_EQ(run.status, 0) << run.errors;
     std::ifstream log(logPath);
     EXPECT_TRUE(log.good()) << "the log file exists even when nothing was logged";
+}
+
+TEST(GameHost, HelpListsEveryOptionAsTheReadmeQuotesIt) {
+    HostRun help = runHost("--help");
+    EXPECT_EQ(help.status, 0) << help.errors;
+    EXPECT_EQ(help.errors, "");
+    std::vector<OptionLine> rows = helpRows(help.output);
+    ASSERT_FALSE(rows.empty()) << help.output;
+    EXPECT_EQ(rows, readmeRows(ReadFile(std::string(IDLE_SOURCE_DIR) + "/README.md")))
+        << "the README's option table quotes game-host --help";
+    EXPECT_EQ(runHost("-h").output, help.output);
+}
+
+TEST(GameHost, ARefusedCommandLineSaysWhyInOneLineAndPointsToHelp) {
+    struct Case {
+        std::string arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"--bogus", "game-host: unknown option --bogus"},
+        {"--frames 1 --seed", "game-host: --seed needs a value"},
+        {"--seed 4294967296", "game-host: --seed wants a number from 0 to 4294967295, not \"4294967296\""},
+        {"--screenshot 2", "game-host: --screenshot wants T:FILE (T seconds of game time), not \"2\""},
+        {"--help --frames", "game-host: --frames needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        HostRun run = runHost(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        std::vector<std::string> said = lines(run.errors);
+        ASSERT_EQ(said.size(), 2u) << run.errors;
+        EXPECT_EQ(said[0], c.reason);
+        EXPECT_NE(said[1].find("--help"), std::string::npos) << said[1];
+    }
 }
