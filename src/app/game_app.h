@@ -12,4 +12,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Hands the lower folders what only the app knows: every folder's window table. Runs before the first
+    // scene opens a window; running it again changes nothing.
+    static void ConnectFolders();
 };

@@ -12,8 +12,6 @@ const float PopupWnd::INPUT_LOCK_SECONDS = 0.3f;
 
 namespace {
 
-const int kGreyAlpha = 160;
-
 engine::FiniteTimeAction* NamedAction(const char* id) {
     return dynamic_cast<engine::FiniteTimeAction*>(
         ParticleManager::GetInstance()->GeneralAction(id, nullptr));
@@ -21,10 +19,9 @@ engine::FiniteTimeAction* NamedAction(const char* id) {
 
 }  // namespace
 
-bool PopupWnd::InitPopup(const std::string& layoutFile) {
-    if (!WndBase::init(layoutFile, kGreyAlpha)) return false;
+bool PopupWnd::init(const WndSpec& spec) {
+    if (!WndBase::init(spec)) return false;
     setVisible(false);
-    RegisterLocalizeEvent();
     return true;
 }
 

@@ -122,7 +122,7 @@ TEST_F(WorldEffectsTest, BasePictureFollowsTheLock) {
 TEST_F(WorldEffectsTest, EveryTapOnAFullFieldShakesTheBattlePanel) {
     MessageWnd* hud = nullptr;
     UIManager::GetInstance()->SetCreatorForTest(WND_BATTLE, [&hud] {
-        hud = engine::create<MessageWnd>(std::string(), 0);
+        hud = engine::create<MessageWnd>(WndSpec{WND_BATTLE, "", 0, false, nullptr});
         return hud;
     });
     UIManager::GetInstance()->SetCanvas(scene);
