@@ -2,6 +2,7 @@
 
 #include "app/app_windows.h"
 #include "app/logo_scene.h"
+#include "app/mid_scene.h"
 #include "common/sound_manager.h"
 #include "engine/app/director.h"
 #include "engine/app/gl_view.h"
@@ -57,6 +58,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
 void GameApp::ConnectFolders() {
     for (auto table : kWindowTables) UIManager::GetInstance()->RegisterWindows(table());
+    ClientManager::GetInstance()->SetGoToMyGameScene(&MidScene::ChangeToGameScene);
 }
 
 void GameApp::applicationDidEnterBackground() {

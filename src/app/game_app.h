@@ -13,7 +13,7 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Hands the lower folders what only the app knows: every folder's window table. Runs before the first
-    // scene opens a window; running it again changes nothing.
+    // Hands the lower folders what only the app knows: every folder's window table, and the scene change to
+    // the own world. Runs before the first scene opens a window; running it again changes nothing.
     static void ConnectFolders();
 };
