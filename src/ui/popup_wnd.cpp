@@ -8,7 +8,7 @@
 #include "engine/ui/widget.h"
 #include "ui/localize_manager.h"
 
-const float PopupWnd::INPUT_LOCK_SECONDS = 0.3f;
+const float PopupWnd::kInputLockSeconds = 0.3f;
 
 namespace {
 
@@ -35,7 +35,7 @@ void PopupWnd::PopIn(engine::Node* panel) {
 }
 
 void PopupWnd::StartPopup() {
-    m_fInputLock = INPUT_LOCK_SECONDS;
+    m_fInputLock = kInputLockSeconds;
     scheduleUpdate();
     setVisible(true);
 }

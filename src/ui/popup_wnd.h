@@ -30,7 +30,7 @@ public:
     // Whether a popup's answer is still owed to its caller.
     virtual bool IsAnswerPending() const = 0;
 
-    static const float INPUT_LOCK_SECONDS;
+    static const float kInputLockSeconds;
 
 protected:
     // Shows the panel and pops it in (panel may be null: nothing to show).

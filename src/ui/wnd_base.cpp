@@ -89,7 +89,7 @@ bool TextOfPair(const std::string& key, const std::string& value, std::string& o
         out = Lookup(value);
         return true;
     }
-    return text == WndBase::TEXT_FORMATTED && FormattedText(value, out);
+    return text == WndBase::kTextFormatted && FormattedText(value, out);
 }
 
 // Calls the setter that matches picture slot 1, 2 or 3 with the key's picture path.

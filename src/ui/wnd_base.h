@@ -100,7 +100,7 @@ public:
     bool IsGreyLayerVisible() const { return m_bGreyVisible; }
     engine::LayerColor* GetGreyLayer() const { return m_pGreyLayer; }
 
-    static const int TEXT_FORMATTED = 1001;
+    static const int kTextFormatted = 1001;
 
 protected:
     WndBase() = default;
