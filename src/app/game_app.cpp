@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
+#include "app/app_windows.h"
 #include "app/logo_scene.h"
+#include "app/mid_scene.h"
 #include "common/sound_manager.h"
 #include "engine/app/director.h"
 #include "engine/app/gl_view.h"
@@ -8,6 +10,8 @@
 #include "online/client_manager.h"
 #include "online/net_manager.h"
 #include "online/offline_prize_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_windows.h"
 #include "world/angle_manager.h"
 
 using namespace engine;
@@ -16,6 +20,9 @@ namespace {
 
 // Screens relatively wider than this get the short design height, stretched to fit.
 const float kTallScreenRatio = 1.6f;
+
+// The window table of each folder that has windows.
+const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows};
 
 }  // namespace
 
@@ -44,8 +51,14 @@ bool GameApp::applicationDidFinishLaunching() {
     } else {
         view->setDesignResolutionSize(480, 900, ResolutionPolicy::FIXED_WIDTH);
     }
+    ConnectFolders();
     director->runWithScene(LogoScene::create());
     return true;
+}
+
+void GameApp::ConnectFolders() {
+    for (auto table : kWindowTables) UIManager::GetInstance()->RegisterWindows(table());
+    ClientManager::GetInstance()->SetGoToMyGameScene(&MidScene::ChangeToGameScene);
 }
 
 void GameApp::applicationDidEnterBackground() {

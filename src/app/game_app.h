@@ -12,4 +12,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // Hands the lower folders what only the app knows: every folder's window table, and the scene change to
+    // the own world. Runs before the first scene opens a window; running it again changes nothing.
+    static void ConnectFolders();
 };

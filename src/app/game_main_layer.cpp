@@ -374,8 +374,8 @@ int GameMainLayer::CatchUnderFingers() {
 }
 
 void GameMainLayer::ShowMoneyPopup(const Vec2& pos, int64_t money) {
-    auto* model =
-        dynamic_cast<ui::Widget*>(UIManager::GetInstance()->GetWidgetByName(WND_BATTLE, "AnimalToCoinPart"));
+    auto* model = WndBase::FindWidget<ui::Widget>(UIManager::GetInstance()->GetWndByType(WND_BATTLE),
+                                                  "AnimalToCoinPart");
     Action* rise = model ? ParticleManager::GetInstance()->GeneralAction("AnimalToCoin", nullptr) : nullptr;
     ui::Widget* popup = rise ? model->clone() : nullptr;
     // The popup's own action takes it away; without that action it is not shown at all.
@@ -383,7 +383,7 @@ void GameMainLayer::ShowMoneyPopup(const Vec2& pos, int64_t money) {
     addChild(popup);
     popup->setPosition(pos);
     popup->setVisible(true);
-    if (auto* text = dynamic_cast<ui::Text*>(WndBase::GetWidgetByName(popup, "Text"))) {
+    if (auto* text = WndBase::FindWidget<ui::Text>(popup, "Text")) {
         text->setString("+" + GetMoneyString(money));
     }
     popup->runAction(rise);

@@ -42,7 +42,7 @@ struct StartUpStep {
 
 // The managers in the order they depend on each other.
 const std::vector<StartUpStep>& StartUpSteps() {
-    static const std::vector<StartUpStep> steps = {
+    static const std::vector<StartUpStep> kSteps = {
         {"LocalizeManager", [] { return LocalizeManager::GetInstance()->Create(); }},
         {"DataCenter", [] { return DataCenter::GetInstance()->Create(); }},
         {"SaveDataCenter", [] { return SaveDataCenter::GetInstance()->Create(); }},
@@ -62,7 +62,7 @@ const std::vector<StartUpStep>& StartUpSteps() {
         {"UIManager", [] { return UIManager::GetInstance()->Create(); }},
         {"IAPManager", [] { return IAPManager::GetInstance()->Create(); }},
     };
-    return steps;
+    return kSteps;
 }
 
 const float kLoadDelay = 0.2f;

@@ -11,22 +11,16 @@ using namespace engine;
 
 namespace {
 
-const int kGreyAlpha = 160;
 const float kLogoDesignHeight = 1280.0f;
 const float kTipsHeightShare = 0.45f;
 
 }  // namespace
 
-LogoWnd* LogoWnd::create() {
-    return engine::create<LogoWnd>();
-}
-
-bool LogoWnd::init() {
-    if (!WndBase::init("UI/LogoWnd.csb", kGreyAlpha)) return false;
-    RegisterLocalizeEvent();
+bool LogoWnd::init(const WndSpec& spec) {
+    if (!WndBase::init(spec)) return false;
     float height = Director::getInstance()->getWinSize().height;
-    if (Node* bg = GetWidgetByName(m_pRoot, "bg")) bg->setScale(height / kLogoDesignHeight);
-    if (auto* version = dynamic_cast<ui::Text*>(GetWidgetByName(m_pRoot, "versionText"))) {
+    if (Node* bg = FindWidget("bg")) bg->setScale(height / kLogoDesignHeight);
+    if (auto* version = FindWidget<ui::Text>("versionText")) {
         version->setString("v" + AnalyticsManager::GetInstance()->GetVersion());
     }
     return true;
@@ -37,7 +31,7 @@ void LogoWnd::OnMsg(const std::string&, int, int) {
 }
 
 void LogoWnd::ShowTapHint() {
-    Node* tips = GetWidgetByName(m_pRoot, "TipsNode");
+    Node* tips = FindWidget("TipsNode");
     if (!tips) return;
     tips->removeAllChildren();
     tips->setPositionY(kTipsHeightShare * Director::getInstance()->getWinSize().height);

@@ -6,9 +6,7 @@
 // to tap.
 class LogoWnd : public WndBase {
 public:
-    static LogoWnd* create();
-    bool init() override;
-    int GetWndType() const override { return WND_LOGO; }
+    bool init(const WndSpec& spec) override;
     // Any message shows the tap hint (the start-up chain sends one when it has succeeded).
     void OnMsg(const std::string& name, int a, int b) override;
     using WndBase::OnMsg;

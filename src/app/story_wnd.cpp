@@ -10,20 +10,14 @@ using namespace engine;
 
 namespace {
 
-const int kGreyAlpha = 160;
 const float kSkipFromRight = 62.0f;
 const float kSkipFromTop = 18.0f;
 
 }  // namespace
 
-StoryWnd* StoryWnd::create() {
-    return engine::create<StoryWnd>();
-}
-
-bool StoryWnd::init() {
-    if (!WndBase::init("UI/StoryWnd.csb", kGreyAlpha)) return false;
-    RegisterLocalizeEvent();
-    if (auto* skip = dynamic_cast<ui::Widget*>(GetWidgetByName(m_pRoot, "SkipBtn"))) {
+bool StoryWnd::init(const WndSpec& spec) {
+    if (!WndBase::init(spec)) return false;
+    if (auto* skip = FindWidget<ui::Widget>("SkipBtn")) {
         Size win = Director::getInstance()->getWinSize();
         skip->setPosition(Vec2(win.width - kSkipFromRight, win.height - kSkipFromTop));
         skip->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {

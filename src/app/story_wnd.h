@@ -5,9 +5,7 @@
 // The story window over the intro comic: its skip button goes straight to the player's own world.
 class StoryWnd : public WndBase {
 public:
-    static StoryWnd* create();
-    bool init() override;
-    int GetWndType() const override { return WND_STORY; }
+    bool init(const WndSpec& spec) override;
     void OnMsg(const std::string&, int, int) override {}
     using WndBase::OnMsg;
 

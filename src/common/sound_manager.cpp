@@ -132,9 +132,9 @@ void SoundManager::StopEffect(int audioId) {
 void SoundManager::PreloadSound(std::string id) {
     const sSoundInfo* info = GetSoundInfo(id);
     if (!info) return;
-    if (info->m_nType == SOUND_TYPE_EFFECT) {
+    if (info->m_nType == kSoundTypeEffect) {
         Audio()->preloadEffect(info->m_strName);
-    } else if (info->m_nType == SOUND_TYPE_MUSIC) {
+    } else if (info->m_nType == kSoundTypeMusic) {
         Audio()->preloadBackgroundMusic(info->m_strName);
     }
 }

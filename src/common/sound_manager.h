@@ -17,8 +17,8 @@ public:
         float m_fDelay = 0;     // seconds between two plays of the id
     };
 
-    static const int SOUND_TYPE_MUSIC = 1;
-    static const int SOUND_TYPE_EFFECT = 2;
+    static const int kSoundTypeMusic = 1;
+    static const int kSoundTypeEffect = 2;
 
     static SoundManager* GetInstance();
 

@@ -13,6 +13,8 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 
+using engine::Vec2;
+
 namespace {
 
 const float kDegreesPerRadian = 57.29578f;

@@ -13,8 +13,6 @@
 // the list splitters of the configuration files, money and time texts, small geometry and bit helpers.
 // None keeps state apart from the two time formatters, which return one static text each.
 
-using engine::Vec2;
-
 // Resource and crypto ----------------------------------------------------------------------------------
 
 // The whole data file at path (through the engine's file access), unscrambled when it starts with the
@@ -73,11 +71,11 @@ void ConvertDateToSec(std::string date, long& out);
 // Geometry and interpolation (degrees) -----------------------------------------------------------------
 
 // Unsigned angle between a and b, 0 to 180.
-float GetAngleBetweenVec2(Vec2 a, Vec2 b);
+float GetAngleBetweenVec2(engine::Vec2 a, engine::Vec2 b);
 // Signed angle from a to b, positive when b lies clockwise of a (the engine's sense of rotation).
-float GetAngleFromVecTo(Vec2 a, Vec2 b);
+float GetAngleFromVecTo(engine::Vec2 a, engine::Vec2 b);
 // Whether pos has reached or passed target, moving along dir, on both axes.
-bool IsReachOrPass(Vec2 pos, Vec2 target, Vec2 dir);
+bool IsReachOrPass(engine::Vec2 pos, engine::Vec2 target, engine::Vec2 dir);
 int GradReachTargetValue(int target, int cur, float rate, float dt);
 int ReachTargetValueInTime(int target, int cur, float time);
 // Up to n elements of values drawn without repetition, in draw order (the engine's random helper).

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/data_center.h"
-#include "world/angle_manager.h"
 
 int ConfigRecordRules::GetSceneCount() const {
     return DataCenter::GetInstance()->GetSceneMaxLevel() + 1;
@@ -23,7 +22,7 @@ int ConfigRecordRules::GetMaxLevel(eLevelTable table, int scene) const {
         case LEVEL_COLLECTOR:
             return tables->GetCollectorMaxLevel(scene);
         case LEVEL_ANGLE:
-            return AngleManager::GetInstance()->GetAngleMaxLevel();
+            return m_nAngelMaxLevel;
     }
     return -1;
 }

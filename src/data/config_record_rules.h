@@ -6,6 +6,9 @@
 // the angel levels of AngleManager. Apply them to a record read from another player's save text.
 class ConfigRecordRules : public IRecordRules {
 public:
+    // The angel levels belong to AngleManager, above this folder: its caller passes their highest (-1: none).
+    explicit ConfigRecordRules(int angelMaxLevel = -1) : m_nAngelMaxLevel(angelMaxLevel) {}
+
     int GetSceneCount() const override;
     int GetMaxLevel(eLevelTable table, int scene) const override;
     bool IsBaseID(int id) const override;
@@ -16,4 +19,7 @@ public:
     bool IsItemID(int, int) const override { return false; }
     bool IsBossStageID(int) const override { return false; }
     int GetWordCount() const override;
+
+private:
+    int m_nAngelMaxLevel;
 };

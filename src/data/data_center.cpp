@@ -12,16 +12,13 @@
 #include "engine/app/director.h"
 #include "engine/base/log.h"
 #include "online/net_manager.h"
-#include "ui/localize_manager.h"
 
 DataCenter* DataCenter::s_Instance = nullptr;
+int DataCenter::s_nCurLanguage = LANG_NONE;
 
 namespace {
 
 // What the store reads from the rest of the game at the moment of a call.
-int CurrentLanguage() {
-    return LocalizeManager::GetInstance()->GetCurLanguageType();
-}
 int OwnSceneIndex() {
     return SaveDataCenter::GetInstance()->GetGlobalData(true, true)->m_nSceneLevel;
 }
@@ -170,12 +167,12 @@ bool DataCenter::LoadStringResConfig(bool reload) {
 }
 
 const std::string& DataCenter::GetStringResInfo(const std::string& id) const {
-    return GetStringResInfo(id, CurrentLanguage());
+    return GetStringResInfo(id, s_nCurLanguage);
 }
 
 const std::string& DataCenter::GetStringResInfo(const std::string& id, int language) const {
     static const std::string kEmpty;
-    for (int tried : {language, LocalizeManager::GetDefualtLanguageType()}) {
+    for (int tried : {language, kDefaultLanguage}) {
         auto texts = m_mapStringRes.find(tried);
         if (texts == m_mapStringRes.end()) continue;
         auto text = texts->second.find(id);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/bullet_config.h"
+#include "data/language_type.h"
 #include "data/scene_config.h"
 #include "data/shop_config.h"
 #include "data/tower_config.h"
@@ -35,6 +36,9 @@ public:
 
     // The text of a string id in the current language, else in English, else "".
     const std::string& GetStringResInfo(const std::string& id) const;
+    // The current language, one for every store; LocalizeManager, which owns the choice, tells it at every
+    // change.
+    static void SetCurLanguage(int language) { s_nCurLanguage = language; }
     // The same for a given language number.
     const std::string& GetStringResInfo(const std::string& id, int language) const;
 
@@ -143,6 +147,7 @@ private:
     void BuildTowerTypeList(const std::vector<const sTowerInfo*>& rowsInFileOrder);
 
     static DataCenter* s_Instance;
+    static int s_nCurLanguage;
 
     std::map<int, StringTable> m_mapStringRes;
     std::vector<sSceneInfo> m_vecScene;

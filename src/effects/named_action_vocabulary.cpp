@@ -221,11 +221,11 @@ const std::vector<sActionWord> kVocabulary = {
 }  // namespace
 
 const sActionWord* FindActionWord(const std::string& name) {
-    static const std::unordered_map<std::string, const sActionWord*> byName = [] {
+    static const std::unordered_map<std::string, const sActionWord*> kByName = [] {
         std::unordered_map<std::string, const sActionWord*> map;
         for (const sActionWord& word : kVocabulary) map.emplace(word.m_szName, &word);
         return map;
     }();
-    auto it = byName.find(name);
-    return it == byName.end() ? nullptr : it->second;
+    auto it = kByName.find(name);
+    return it == kByName.end() ? nullptr : it->second;
 }

@@ -14,13 +14,13 @@ class XMLElement;
 
 // The effect kinds of "Config/ParticleConfig.xml", by their "type" text.
 namespace ParticleType {
-constexpr const char* FRAM = "fram";
-constexpr const char* REAL = "real";
-constexpr const char* COMPLEX = "complex";
-constexpr const char* ACTION = "action";
-constexpr const char* GENERAL = "general";
-constexpr const char* ANIMATE = "animate";
-constexpr const char* STREAK = "streak";
+constexpr const char* kFram = "fram";
+constexpr const char* kReal = "real";
+constexpr const char* kComplex = "complex";
+constexpr const char* kAction = "action";
+constexpr const char* kGeneral = "general";
+constexpr const char* kAnimate = "animate";
+constexpr const char* kStreak = "streak";
 }  // namespace ParticleType
 
 // One entry of the effect file: the head every kind shares. Records are reference-counted: the manager holds

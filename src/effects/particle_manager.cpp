@@ -40,13 +40,13 @@ ParticleBase* CreateEffect(sParticleInfo* info) {
     { type, NewRecord<Record>, CreateEffect<Effect, Record> }
 
 const sParticleKind kKinds[] = {
-    KIND(ParticleType::FRAM, ParticleFram, sFramParticleInfo),
-    KIND(ParticleType::REAL, ParticleReal, sRealParticleInfo),
-    KIND(ParticleType::COMPLEX, ParticleComplex, sComplexParticleInfo),
-    KIND(ParticleType::ACTION, ParticleAction, sActionParticleInfo),
-    KIND(ParticleType::GENERAL, ParticleGeneral, sGeneralParticleInfo),
-    KIND(ParticleType::ANIMATE, ParticleAnimate, sAnimateParticleInfo),
-    KIND(ParticleType::STREAK, ParticleStreak, sStreakParticleInfo),
+    KIND(ParticleType::kFram, ParticleFram, sFramParticleInfo),
+    KIND(ParticleType::kReal, ParticleReal, sRealParticleInfo),
+    KIND(ParticleType::kComplex, ParticleComplex, sComplexParticleInfo),
+    KIND(ParticleType::kAction, ParticleAction, sActionParticleInfo),
+    KIND(ParticleType::kGeneral, ParticleGeneral, sGeneralParticleInfo),
+    KIND(ParticleType::kAnimate, ParticleAnimate, sAnimateParticleInfo),
+    KIND(ParticleType::kStreak, ParticleStreak, sStreakParticleInfo),
 };
 
 #undef KIND
@@ -107,7 +107,7 @@ ParticleBase* ParticleManager::CreateParticle(std::string id) {
 
 engine::Action* ParticleManager::GeneralAction(std::string id, std::map<int, engine::Action*>* tags) {
     sParticleInfo* info = m_mapParticle.at(id);
-    if (!info || info->m_strType != ParticleType::ACTION) return nullptr;
+    if (!info || info->m_strType != ParticleType::kAction) return nullptr;
     return ParticleAction::GeneralAction(static_cast<sActionParticleInfo*>(info)->m_pRoot.get(), tags);
 }
 

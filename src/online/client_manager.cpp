@@ -1,6 +1,5 @@
 #include "online/client_manager.h"
 
-#include "app/mid_scene.h"
 #include "data/save_data_center.h"
 
 ClientManager* ClientManager::s_Instance = nullptr;
@@ -27,7 +26,7 @@ void ClientManager::AddMoneyToCurSceneUser(int64_t money) {
 }
 
 void ClientManager::GoToMyGame() {
-    MidScene::ChangeToGameScene();
+    if (m_goToMyGameScene) m_goToMyGameScene();
 }
 
 int ClientManager::GetOpenUIType() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct sGlobalData;
 
@@ -24,8 +25,10 @@ public:
     void OnEnterBackground() {}
     void OnEnterForeground() {}
 
-    // Starts the change to the own world through the cloud transition.
+    // Starts the change to the own world through the cloud transition (nothing until the app has set it).
     void GoToMyGame();
+    // The scenes belong to the app, above this folder: it sets how the change to the own world starts.
+    void SetGoToMyGameScene(std::function<void()> change) { m_goToMyGameScene = std::move(change); }
     // The transition reached its middle: the pending world becomes the shown one.
     void OnGotoComplete() {}
     // What to open on entering the own world; reading it resets it to OPEN_UI_NONE.
@@ -47,4 +50,5 @@ private:
 
     static ClientManager* s_Instance;
     int m_nOpenUIType = OPEN_UI_NONE;
+    std::function<void()> m_goToMyGameScene;
 };

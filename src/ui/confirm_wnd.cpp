@@ -33,21 +33,17 @@ int PanelOfKind(int kind) {
 
 }  // namespace
 
-ConfirmWnd* ConfirmWnd::create() {
-    return engine::create<ConfirmWnd>();
-}
-
-bool ConfirmWnd::init() {
-    if (!InitPopup("UI/ConfirmWnd.csb")) return false;
+bool ConfirmWnd::init(const WndSpec& spec) {
+    if (!PopupWnd::init(spec)) return false;
     for (int i = 0; i < 3; ++i) {
         Panel& panel = m_panels[i];
-        panel.root = GetWidgetByName(m_pRoot, kPanelNames[i]);
+        panel.root = FindWidget(kPanelNames[i]);
         if (!panel.root) return false;
-        panel.desc = dynamic_cast<engine::ui::Text*>(GetWidgetByName(panel.root, "Desc"));
-        OnTap(GetWidgetByName(panel.root, "ConfirmBtn"), [this] { OnConfirm(); });
+        panel.desc = FindWidget<engine::ui::Text>(panel.root, "Desc");
+        OnTap(FindWidget(panel.root, "ConfirmBtn"), [this] { OnConfirm(); });
     }
-    OnTap(GetWidgetByName(m_panels[0].root, "CancelBtn"), [this] { OnCancel(); });
-    OnTap(GetWidgetByName(m_pRoot, "GreyBg"), [this] { OnBackground(); });
+    OnTap(FindWidget(m_panels[0].root, "CancelBtn"), [this] { OnCancel(); });
+    OnTap(FindWidget("GreyBg"), [this] { OnBackground(); });
     return true;
 }
 

@@ -11,18 +11,14 @@ const int kBackgroundConfirmsKind = 2;
 
 }  // namespace
 
-InputWnd* InputWnd::create() {
-    return engine::create<InputWnd>();
-}
-
-bool InputWnd::init() {
-    if (!InitPopup("UI/InputWnd.csb")) return false;
-    m_pPanel = GetWidgetByName(m_pRoot, "YesNoPart");
+bool InputWnd::init(const WndSpec& spec) {
+    if (!PopupWnd::init(spec)) return false;
+    m_pPanel = FindWidget("YesNoPart");
     if (!m_pPanel) return false;
-    m_pInput = dynamic_cast<engine::ui::TextField*>(GetWidgetByName(m_pPanel, "input"));
-    OnTap(GetWidgetByName(m_pPanel, "ConfirmBtn"), [this] { OnConfirm(); });
-    OnTap(GetWidgetByName(m_pPanel, "CancelBtn"), [this] { OnCancel(); });
-    OnTap(GetWidgetByName(m_pRoot, "GreyBg"), [this] { OnBackground(); });
+    m_pInput = FindWidget<engine::ui::TextField>(m_pPanel, "input");
+    OnTap(FindWidget(m_pPanel, "ConfirmBtn"), [this] { OnConfirm(); });
+    OnTap(FindWidget(m_pPanel, "CancelBtn"), [this] { OnCancel(); });
+    OnTap(FindWidget("GreyBg"), [this] { OnBackground(); });
     return true;
 }
 

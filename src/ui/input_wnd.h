@@ -13,9 +13,7 @@ class TextField;
 // false and an empty text on cancel or the back key.
 class InputWnd : public PopupWnd {
 public:
-    static InputWnd* create();
-    bool init() override;
-    int GetWndType() const override { return WND_INPUT; }
+    bool init(const WndSpec& spec) override;
 
     // Kind 0 shows the input panel with the key's text (or the key) as placeholder; other kinds show none.
     void Popup(int kind, const std::string& placeholderKey, std::function<void(bool, std::string&)> callback);

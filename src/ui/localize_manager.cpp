@@ -103,6 +103,7 @@ std::string LocalizeManager::GetCurLocation() {
 void LocalizeManager::ChangeLanguageType(int language) {
     if (language == m_nCurLanguage || !IsLanguage(language)) return;
     m_nCurLanguage = language;
+    DataCenter::SetCurLanguage(language);
     m_strCurFont = kLanguages[language].font;
     engine::UserDefault::getInstance()->setIntegerForKey(kLanguageKey, language);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_LANGUAGE_CHANGE);
@@ -178,5 +179,6 @@ void LocalizeManager::SetStringWithLocalize(engine::ui::Text* text, std::string&
 
 void LocalizeManager::ResetForTest() {
     m_nCurLanguage = LANG_NONE;
+    DataCenter::SetCurLanguage(LANG_NONE);
     m_strCurFont.clear();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/language_type.h"
+
 namespace engine {
 class Node;
 namespace ui {
@@ -10,17 +12,6 @@ class Text;
 class TextField;
 }  // namespace ui
 }  // namespace engine
-
-// The game's languages; the number is also the string table's language.
-enum eLanguageType {
-    LANG_ENG = 0,
-    LANG_SIM = 1,
-    LANG_TRA = 2,
-    LANG_SPA = 3,
-    LANG_JAP = 4,
-    LANG_KOR = 5,
-    LANG_NONE = 6,  // none chosen yet
-};
 
 // The current language: picked from the device language on the first start, kept in the stored settings
 // afterwards, with the font file of each language. Texts set through SetStringWithLocalize carry a localise
@@ -33,7 +24,7 @@ public:
     bool Create();
 
     int GetCurLanguageType() const { return m_nCurLanguage; }
-    static int GetDefualtLanguageType() { return LANG_ENG; }
+    static int GetDefualtLanguageType() { return kDefaultLanguage; }
     // The language's code ("eng", "sim", ...); "" outside 0-5.
     static std::string GetLanguageResSuffix(int language);
     // The current language's font file; "" means the widgets' default font.

@@ -8,11 +8,9 @@
 #include "engine/ui/widget.h"
 #include "ui/localize_manager.h"
 
-const float PopupWnd::INPUT_LOCK_SECONDS = 0.3f;
+const float PopupWnd::kInputLockSeconds = 0.3f;
 
 namespace {
-
-const int kGreyAlpha = 160;
 
 engine::FiniteTimeAction* NamedAction(const char* id) {
     return dynamic_cast<engine::FiniteTimeAction*>(
@@ -21,10 +19,9 @@ engine::FiniteTimeAction* NamedAction(const char* id) {
 
 }  // namespace
 
-bool PopupWnd::InitPopup(const std::string& layoutFile) {
-    if (!WndBase::init(layoutFile, kGreyAlpha)) return false;
+bool PopupWnd::init(const WndSpec& spec) {
+    if (!WndBase::init(spec)) return false;
     setVisible(false);
-    RegisterLocalizeEvent();
     return true;
 }
 
@@ -38,7 +35,7 @@ void PopupWnd::PopIn(engine::Node* panel) {
 }
 
 void PopupWnd::StartPopup() {
-    m_fInputLock = INPUT_LOCK_SECONDS;
+    m_fInputLock = kInputLockSeconds;
     scheduleUpdate();
     setVisible(true);
 }

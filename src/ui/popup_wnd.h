@@ -17,7 +17,8 @@ class Widget;
 // only then answers the caller once.
 class PopupWnd : public WndBase {
 public:
-    int GetWndType() const override = 0;
+    // Starts hidden.
+    bool init(const WndSpec& spec) override;
     // Showing the window by type alone leaves it hidden; only a popup shows it.
     void OnShow() override {}
     // Closes with the result as it stands.
@@ -29,10 +30,9 @@ public:
     // Whether a popup's answer is still owed to its caller.
     virtual bool IsAnswerPending() const = 0;
 
-    static const float INPUT_LOCK_SECONDS;
+    static const float kInputLockSeconds;
 
 protected:
-    bool InitPopup(const std::string& layoutFile);
     // Shows the panel and pops it in (panel may be null: nothing to show).
     void PopIn(engine::Node* panel);
     // Locks taps, starts the lock's clock and shows the window.

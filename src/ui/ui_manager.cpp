@@ -2,8 +2,6 @@
 
 #include <climits>
 
-#include "app/logo_wnd.h"
-#include "app/story_wnd.h"
 #include "data/data_center.h"
 #include "engine/actions/action_composites.h"
 #include "engine/actions/action_ease.h"
@@ -17,30 +15,12 @@
 #include "ui/canvas_watch.h"
 #include "ui/confirm_wnd.h"
 #include "ui/input_wnd.h"
-#include "ui/wait_wnd.h"
 
 using engine::Node;
 
 UIManager* UIManager::s_Instance = nullptr;
 
 namespace {
-
-template <class Window>
-WndBase* Make() {
-    return Window::create();
-}
-
-// The window class of each type; the types without a row have no window yet.
-const std::map<int, WndBase* (*)()>& WindowClasses() {
-    static const std::map<int, WndBase* (*)()> kClasses = {
-        {WND_CONFIRM, &Make<ConfirmWnd>},
-        {WND_INPUT, &Make<InputWnd>},
-        {WND_WAIT, &Make<WaitWnd>},
-        {WND_LOGO, &Make<LogoWnd>},
-        {WND_STORY, &Make<StoryWnd>},
-    };
-    return kClasses;
-}
 
 const int kCanvasWatchZ = INT_MIN;
 
@@ -66,6 +46,15 @@ bool UIManager::Create() {
     return true;
 }
 
+void UIManager::RegisterWindows(const std::vector<WndSpec>& table) {
+    for (const WndSpec& spec : table) m_mapSpecs.insert_or_assign(spec.type, spec);
+}
+
+const WndSpec* UIManager::GetWndSpec(int type) const {
+    auto found = m_mapSpecs.find(type);
+    return found == m_mapSpecs.end() ? nullptr : &found->second;
+}
+
 void UIManager::SetCanvas(Node* canvas) {
     if (canvas == m_pCanvas) return;
     if (m_pCanvasWatch) {
@@ -88,8 +77,8 @@ void UIManager::OnCanvasGone(CanvasWatch* watch) {
 WndBase* UIManager::CreateWnd(int type) {
     auto test = m_mapTestCreators.find(type);
     if (test != m_mapTestCreators.end()) return test->second ? test->second() : nullptr;
-    auto found = WindowClasses().find(type);
-    return found == WindowClasses().end() ? nullptr : found->second();
+    const WndSpec* spec = GetWndSpec(type);
+    return spec && spec->make ? spec->make(*spec) : nullptr;
 }
 
 void UIManager::PreloadWnd(int type) {

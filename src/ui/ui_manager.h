@@ -9,6 +9,7 @@
 #include "engine/base/map.h"
 #include "engine/events/event_keyboard.h"
 #include "ui/wnd_base.h"
+#include "ui/wnd_spec.h"
 
 namespace engine {
 class Event;
@@ -18,9 +19,10 @@ class Node;
 
 class CanvasWatch;
 
-// The one way to windows: code opens, hides and messages them by window type. Each window is created once and
-// kept; each scene sets its canvas, and a shown window moves onto it. The back key goes to the topmost
-// visible window; the confirm and input boxes open with one call each.
+// The one way to windows: code opens, hides and messages them by window type. Each folder registers its table
+// of windows at start-up, and a window is made from its row when first asked for, then kept; each scene sets
+// its canvas, and a shown window moves onto it. The back key goes to the topmost visible window; the confirm
+// and input boxes open with one call each.
 class UIManager {
 public:
     using KeyCode = engine::EventKeyboard::KeyCode;
@@ -31,11 +33,16 @@ public:
     // Registers the keyboard listener.
     bool Create();
 
+    // Adds a folder's window table; a later row of a type replaces an earlier one.
+    void RegisterWindows(const std::vector<WndSpec>& table);
+    // The registered row of a type; null when none is.
+    const WndSpec* GetWndSpec(int type) const;
+
     // The canvas is held weakly: it is forgotten when it leaves the tree or is destroyed.
     void SetCanvas(engine::Node* canvas);
     engine::Node* GetCanvas() const { return m_pCanvas; }
 
-    // A new window of the type; null for a type without a window class or when its set-up fails.
+    // A new window of the type; null for a type without a registered row or when its set-up fails.
     WndBase* CreateWnd(int type);
     // Creates and caches the window of the type without showing it.
     void PreloadWnd(int type);
@@ -74,7 +81,8 @@ public:
     // Replaces the class of a window type (null: none), for tests.
     using Creator = std::function<WndBase*()>;
     void SetCreatorForTest(int type, Creator creator);
-    // Forgets the canvas, the windows, the waiting boxes, the keyboard listener and the test classes.
+    // Forgets the canvas, the windows, the waiting boxes, the keyboard listener, the registered tables and
+    // the test classes.
     void ResetForTest();
 
 private:
@@ -107,5 +115,6 @@ private:
     CanvasWatch* m_pCanvasWatch = nullptr;
     engine::EventListenerKeyboard* m_pKeyboardListener = nullptr;
     std::deque<PendingTips> m_queueTips;
+    std::map<int, WndSpec> m_mapSpecs;
     std::map<int, Creator> m_mapTestCreators;
 };

@@ -6,7 +6,6 @@
 
 namespace {
 
-const int kGreyAlpha = 160;
 const float kDarkenDelay = 0.5f;
 const float kSelfHide = 60.0f;
 const float kDotStep = 0.2f;
@@ -20,18 +19,13 @@ void SetVisible(engine::Node* node, bool visible) {
 
 }  // namespace
 
-WaitWnd* WaitWnd::create() {
-    return engine::create<WaitWnd>();
-}
-
-bool WaitWnd::init() {
-    if (!WndBase::init("UI/WaitWnd.csb", kGreyAlpha)) return false;
+bool WaitWnd::init(const WndSpec& spec) {
+    if (!WndBase::init(spec)) return false;
     setVisible(false);
-    m_pBird = GetWidgetByName(m_pRoot, "brid");
-    for (int i = 0; i < 3; ++i)
-        m_pDots[i] = GetWidgetByName(m_pRoot, engine::StringUtils::format("dot%d", i + 1));
-    m_pGreyBg = GetWidgetByName(m_pRoot, "GreyBg");
-    m_pTouchBg = GetWidgetByName(m_pRoot, "TouchBg");
+    m_pBird = FindWidget("brid");
+    for (int i = 0; i < 3; ++i) m_pDots[i] = FindWidget(engine::StringUtils::format("dot%d", i + 1));
+    m_pGreyBg = FindWidget("GreyBg");
+    m_pTouchBg = FindWidget("TouchBg");
     if (m_pBird) m_birdHome = m_pBird->getPosition();
     return true;
 }

@@ -7,9 +7,7 @@
 // and counting dots after 0.5 s, and hides itself after 60 s.
 class WaitWnd : public WndBase {
 public:
-    static WaitWnd* create();
-    bool init() override;
-    int GetWndType() const override { return WND_WAIT; }
+    bool init(const WndSpec& spec) override;
     void OnShow() override;
     void OnHide() override;
     bool OnReturnKey() override { return true; }

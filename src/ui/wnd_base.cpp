@@ -89,7 +89,7 @@ bool TextOfPair(const std::string& key, const std::string& value, std::string& o
         out = Lookup(value);
         return true;
     }
-    return text == WndBase::TEXT_FORMATTED && FormattedText(value, out);
+    return text == WndBase::kTextFormatted && FormattedText(value, out);
 }
 
 // Calls the setter that matches picture slot 1, 2 or 3 with the key's picture path.
@@ -133,23 +133,25 @@ WndBase::~WndBase() {
     UnregisterLocalizeEvent();
 }
 
-bool WndBase::init(const std::string& layoutFile, int greyAlpha) {
+bool WndBase::init(const WndSpec& spec) {
     if (!Node::init()) return false;
     m_nWndID = 0;
-    m_pGreyLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, greyAlpha & 0xff), kGreyLayerSize,
+    m_nWndType = spec.type;
+    m_pGreyLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, spec.greyAlpha & 0xff), kGreyLayerSize,
                                               kGreyLayerSize);
     m_pGreyLayer->setVisible(false);
     addChild(m_pGreyLayer);
     m_bGreyVisible = false;
 
-    if (!layoutFile.empty()) {
-        m_pRoot = engine::ui::LayoutLoader::load(layoutFile);
+    if (!spec.layout.empty()) {
+        m_pRoot = engine::ui::LayoutLoader::load(spec.layout);
         if (!m_pRoot) return false;
         m_pRoot->setContentSize(engine::Director::getInstance()->getVisibleSize());
         engine::ui::LayoutLoader::doLayout(m_pRoot);
         addChild(m_pRoot);
     }
     ParseNodeLocalizeProp(m_pRoot);
+    if (spec.localize) RegisterLocalizeEvent();
     return true;
 }
 

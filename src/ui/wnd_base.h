@@ -6,6 +6,7 @@
 
 #include "engine/events/event_keyboard.h"
 #include "engine/scene/node.h"
+#include "ui/wnd_spec.h"
 
 namespace engine {
 class Event;
@@ -14,7 +15,7 @@ class EventListener;
 class LayerColor;
 }  // namespace engine
 
-// Window type numbers; each window class answers its own from GetWndType.
+// Window type numbers; a window answers the type of its table row from GetWndType.
 enum eWndType {
     WND_BATTLE = 0,
     WND_FUNC = 1,
@@ -39,7 +40,7 @@ enum eWndType {
 // The base of every window: one layout loaded over a hidden full-screen grey layer, a type and an id from the
 // window manager, string messages, the back key and a result callback. Each node of the layout may carry a
 // localise property naming string keys for its texts, pictures and fonts; the window applies them when it
-// is loaded and, once registered, again at every language change.
+// is loaded and, once registered (its table row says so), again at every language change.
 class WndBase : public engine::Node {
 public:
     using KeyCode = engine::EventKeyboard::KeyCode;
@@ -48,12 +49,14 @@ public:
     ~WndBase() override;
 
     using engine::Node::init;
-    // Loads the layout (none for an empty name) sized to the visible size; false when it does not load.
-    virtual bool init(const std::string& layoutFile, int greyAlpha);
+    // Takes the row's type, loads its layout (none for an empty name) sized to the visible size over a grey
+    // layer of its alpha, and registers for language changes when the row localises; false when the layout
+    // does not load.
+    virtual bool init(const WndSpec& spec);
     virtual void SetWndID(int id) { m_nWndID = id; }
     virtual void SetGreyLayerVisible(bool visible);
     virtual int GetWndID() const { return m_nWndID; }
-    virtual int GetWndType() const { return WND_NONE; }
+    virtual int GetWndType() const { return m_nWndType; }
     virtual void OnShow() { setVisible(true); }
     virtual void OnHide() { setVisible(false); }
     // Called when the window is put on a new canvas.
@@ -74,6 +77,16 @@ public:
 
     // Depth-first, pre-order search by name, the node itself first; null when absent.
     static engine::Node* GetWidgetByName(engine::Node* node, const std::string& name);
+    // The first widget of the name under node that is a T; null when absent or of another kind.
+    template <class T = engine::Node>
+    static T* FindWidget(engine::Node* node, const std::string& name) {
+        return dynamic_cast<T*>(GetWidgetByName(node, name));
+    }
+    // The same under the window's layout.
+    template <class T = engine::Node>
+    T* FindWidget(const std::string& name) const {
+        return FindWidget<T>(m_pRoot, name);
+    }
     // Applies the localise property of node and of every descendant.
     void ParseNodeLocalizeProp(engine::Node* node);
 
@@ -87,7 +100,7 @@ public:
     bool IsGreyLayerVisible() const { return m_bGreyVisible; }
     engine::LayerColor* GetGreyLayer() const { return m_pGreyLayer; }
 
-    static const int TEXT_FORMATTED = 1001;
+    static const int kTextFormatted = 1001;
 
 protected:
     WndBase() = default;
@@ -115,5 +128,6 @@ private:
     engine::LayerColor* m_pGreyLayer = nullptr;
     bool m_bGreyVisible = false;
     int m_nWndID = 0;
+    int m_nWndType = WND_NONE;
     engine::EventListener* m_pLanguageListener = nullptr;
 };

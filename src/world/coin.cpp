@@ -105,10 +105,10 @@ bool Coin::UpdateVisual() {
     m_pPicture = CreateEffect(info->res);
     if (m_pPicture) addChild(m_pPicture);
     UpdateFreeze(m_fSpeedScaleTime > 0 && m_fSpeedScale < 1);
-    if (IsFlag(COIN_FLAG_BURNING)) AddPictureChild("fire_effect", TAG_BURNING);
+    if (IsFlag(COIN_FLAG_BURNING)) AddPictureChild("fire_effect", kTagBurning);
     if (IsFlag(COIN_FLAG_LIGHTNING)) {
         if (FlagData* data = GetFlagData(COIN_FLAG_LIGHTNING))
-            AddPictureChild((*data)[COIN_DATA_PARTICLE].asString(), TAG_LIGHTNING);
+            AddPictureChild((*data)[COIN_DATA_PARTICLE].asString(), kTagLightning);
     }
     return true;
 }
@@ -119,13 +119,13 @@ void Coin::AddPictureChild(const std::string& effect, int tag) {
 }
 
 void Coin::UpdateFreeze(bool on) {
-    engine::Node* front = m_pPicture ? m_pPicture->getChildByTag(TAG_FREEZE_FRONT) : nullptr;
-    engine::Node* back = m_pBackNode ? m_pBackNode->getChildByTag(TAG_FREEZE_BACK) : nullptr;
+    engine::Node* front = m_pPicture ? m_pPicture->getChildByTag(kTagFreezeFront) : nullptr;
+    engine::Node* back = m_pBackNode ? m_pBackNode->getChildByTag(kTagFreezeBack) : nullptr;
     if (on) {
         if (!front && m_pPicture && (front = CreateEffect("freezeFront")))
-            m_pPicture->addChild(front, 0, TAG_FREEZE_FRONT);
+            m_pPicture->addChild(front, 0, kTagFreezeFront);
         if (!back && m_pBackNode && (back = CreateEffect("freezeBack")))
-            m_pBackNode->addChild(back, 0, TAG_FREEZE_BACK);
+            m_pBackNode->addChild(back, 0, kTagFreezeBack);
     }
     if (front) front->setVisible(on);
     if (back) back->setVisible(on);
@@ -188,9 +188,9 @@ void Coin::SetFlag(int bits, bool hasData, FlagData* data) {
         FlagData& burn = m_mapFlagData[COIN_FLAG_BURNING];
         burn[COIN_DATA_BURN_TIMER] = burn[COIN_DATA_BURN_INTERVAL].asFloat();
         burn[COIN_DATA_BURN_TICKS_LEFT] = burn[COIN_DATA_BURN_COUNT].asInt();
-        AddPictureChild("fire_effect", TAG_BURNING);
+        AddPictureChild("fire_effect", kTagBurning);
     } else if (bits & COIN_FLAG_LIGHTNING) {
-        AddPictureChild(m_mapFlagData[COIN_FLAG_LIGHTNING][COIN_DATA_PARTICLE].asString(), TAG_LIGHTNING);
+        AddPictureChild(m_mapFlagData[COIN_FLAG_LIGHTNING][COIN_DATA_PARTICLE].asString(), kTagLightning);
     } else if (bits & COIN_FLAG_BOARD_HIT) {
         FlagData& mark = m_mapFlagData[COIN_FLAG_BOARD_HIT];
         mark[COIN_DATA_MARK_TIME_LEFT] = mark[COIN_DATA_MARK_TIME].asFloat();
@@ -203,8 +203,8 @@ void Coin::ResetFlag(int bits) {
     m_nFlag &= ~bits;
     m_mapFlagData.erase(bits);
     if (bits & COIN_FLAG_SPEED_HELD) m_vec2Speed = m_vec2HeldSpeed;
-    if (m_pPicture && (bits & COIN_FLAG_BURNING)) m_pPicture->removeChildByTag(TAG_BURNING);
-    if (m_pPicture && (bits & COIN_FLAG_LIGHTNING)) m_pPicture->removeChildByTag(TAG_LIGHTNING);
+    if (m_pPicture && (bits & COIN_FLAG_BURNING)) m_pPicture->removeChildByTag(kTagBurning);
+    if (m_pPicture && (bits & COIN_FLAG_LIGHTNING)) m_pPicture->removeChildByTag(kTagLightning);
 }
 
 void Coin::OnReachMaxLevel() {
@@ -354,7 +354,7 @@ void Coin::UpdateShadow(const Vec2& p) {
 void Coin::UpdateBurning(float dt) {
     if (!IsFlag(COIN_FLAG_BURNING)) return;
     if (m_pPicture) {
-        if (engine::Node* fire = m_pPicture->getChildByTag(TAG_BURNING)) fire->setRotation(-getRotation());
+        if (engine::Node* fire = m_pPicture->getChildByTag(kTagBurning)) fire->setRotation(-getRotation());
     }
     FlagData& burn = m_mapFlagData[COIN_FLAG_BURNING];
     const float timer = burn[COIN_DATA_BURN_TIMER].asFloat() - dt;

@@ -43,10 +43,10 @@ class Coin : public Thing {
 public:
     using FlagData = std::map<int, engine::Value>;
 
-    static constexpr int TAG_BURNING = 20000;
-    static constexpr int TAG_LIGHTNING = 20001;
-    static constexpr int TAG_FREEZE_FRONT = 20002;
-    static constexpr int TAG_FREEZE_BACK = 20003;
+    static constexpr int kTagBurning = 20000;
+    static constexpr int kTagLightning = 20001;
+    static constexpr int kTagFreezeFront = 20002;
+    static constexpr int kTagFreezeBack = 20003;
 
     static Coin* create(int startId, int maxId);
     ~Coin() override;

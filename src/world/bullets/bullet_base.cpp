@@ -28,7 +28,7 @@ BulletBase* Make(const sBulletInfo* info, Vec2 direction, Vec2 target) {
 
 // The class behind each bullet type.
 const std::map<int, Creator>& Kinds() {
-    static const std::map<int, Creator> kinds = {
+    static const std::map<int, Creator> kKinds = {
         {BULLET_GENERAL, Make<BulletGeneral>},
         {BULLET_EXPLODE, Make<BulletExplode>},
         {BULLET_FREEZE, Make<BulletFreeze>},
@@ -53,7 +53,7 @@ const std::map<int, Creator>& Kinds() {
         {BULLET_DELAY, Make<BulletDelay>},
         {BULLET_XI_CHEN_QI, Make<BulletXiChenQi>},
     };
-    return kinds;
+    return kKinds;
 }
 
 }  // namespace

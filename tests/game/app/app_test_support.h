@@ -30,6 +30,7 @@ protected:
         EngineFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
         ResetManagers();
+        GameApp::ConnectFolders();
     }
 
     void TearDown() override {

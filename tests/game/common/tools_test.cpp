@@ -11,6 +11,8 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 
+using engine::Vec2;
+
 namespace {
 
 struct MoneyCase {

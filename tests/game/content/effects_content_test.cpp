@@ -292,7 +292,7 @@ protected:
         if ((needs & SIGNALS) && (run.completes != 1 || !inTree)) wrong += " does not complete once and stay";
         if ((needs & MARKED) && run.events == 0) wrong += " marks no moment";
         if ((needs & NO_EVENT) && run.events != 0) wrong += " has frame events";
-        if ((needs & FRAM) && info->m_strType != ParticleType::FRAM) wrong += " is not a frame effect";
+        if ((needs & FRAM) && info->m_strType != ParticleType::kFram) wrong += " is not a frame effect";
         return wrong;
     }
 
@@ -441,7 +441,7 @@ TEST_F(EffectsContentTest, EveryShippedEntryBuildsAndRunsForItsLength) {
     std::vector<Node*> hosts;
     for (const auto& entry : ParticleManager::GetInstance()->GetAllParticleInfo()) {
         const sParticleInfo* info = entry.second;
-        if (info->m_strType == ParticleType::ACTION) {
+        if (info->m_strType == ParticleType::kAction) {
             Action* tree = ParticleManager::GetInstance()->GeneralAction(entry.first, nullptr);
             if (!tree) {
                 broken.push_back(entry.first + ": builds no action");

@@ -109,7 +109,7 @@ TEST_F(WindowsContentTest, EveryKeyOfALayoutsLocalisePropertyIsInTheEnglishTable
             for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
                 std::string key = pairs[i + 1];
                 if (WndBase::IsLocalizedFontKey(pairs[i]) && key == "0") continue;
-                if (WndBase::IsLocalizedTextKey(pairs[i]) == WndBase::TEXT_FORMATTED) {
+                if (WndBase::IsLocalizedTextKey(pairs[i]) == WndBase::kTextFormatted) {
                     std::vector<LocalizedArg> args;
                     EXPECT_TRUE(ParseLocalizedFormatValue(pairs[i + 1], key, args)) << pairs[i + 1];
                 }

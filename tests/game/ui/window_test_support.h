@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/test_support.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_windows.h"
 #include "ui/wnd_base.h"
 #include "ui_test_support.h"
 
@@ -13,11 +14,8 @@
 class RecordingWnd : public WndBase {
 public:
     static RecordingWnd* create(int type, const std::string& layout = "") {
-        RecordingWnd* window = engine::create<RecordingWnd>(layout, 160);
-        if (window) window->m_nType = type;
-        return window;
+        return engine::create<RecordingWnd>(WndSpec{type, layout, 160, false, nullptr});
     }
-    int GetWndType() const override { return m_nType; }
     void OnShow() override {
         ++m_nShows;
         WndBase::OnShow();
@@ -35,7 +33,6 @@ public:
         if (m_callback) m_callback(result, {});
     }
 
-    int m_nType = WND_NONE;
     int m_nShows = 0;
     int m_nEnterScenes = 0;
     int m_nReturnKeys = 0;
@@ -43,12 +40,14 @@ public:
     std::vector<std::string> m_vecMessages;
 };
 
-// A window manager started afresh with a running scene whose child node is the canvas.
+// A window manager started afresh, with the ui folder's windows, and a running scene whose child node is the
+// canvas.
 class WindowTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         UIManager::GetInstance()->ResetForTest();
+        UIManager::GetInstance()->RegisterWindows(UiWindows());
         UIManager::GetInstance()->Create();
         m_pScene = engine::testing::runEmptyScene();
         m_pCanvas = NewCanvas(m_pScene);

@@ -207,6 +207,48 @@ TEST_F(WndBaseTest, WidgetSearchIsPreOrderFromTheNodeItself) {
     EXPECT_EQ(nullptr, WndBase::GetWidgetByName(nullptr, "root"));
 }
 
+TEST_F(WndBaseTest, ARegisteredRowGivesItsWindowTypeLayoutGreyAlphaAndLanguageFollowing) {
+    struct Case {
+        int type;
+        const char* layout;
+        int greyAlpha;
+        bool localize;
+        const char* textAfterChange;  // null: the window is not made
+    };
+    const Case cases[] = {
+        {WND_SOCIAL, "UI/Test.csb", 90, true, "Hello"},
+        {WND_FUNC, "UI/Test.csb", 200, false, "Hola"},
+        {WND_ANGEL_PRIZE, "UI/Missing.csb", 160, true, nullptr},
+    };
+    std::vector<WndSpec> table;
+    for (const Case& c : cases)
+        table.push_back({c.type, c.layout, c.greyAlpha, c.localize, &MakeWnd<RecordingWnd>});
+    Manager()->RegisterWindows(table);
+
+    for (const Case& c : cases) {
+        if (!c.textAfterChange) {
+            EXPECT_EQ(-1, Manager()->ShowWndByType(c.type)) << c.type;
+            continue;
+        }
+        ASSERT_GE(Manager()->ShowWndByType(c.type), 0) << c.type;
+        WndBase* window = Manager()->GetWndByType(c.type);
+        EXPECT_EQ(c.type, window->GetWndType());
+        EXPECT_EQ(c.greyAlpha, window->GetGreyLayer()->getOpacity()) << c.type;
+        ASSERT_NE(nullptr, window->FindWidget<Text>("Deep"));
+        EXPECT_EQ("Hola", window->FindWidget<Text>("Deep")->getString());
+        EXPECT_EQ(nullptr, window->FindWidget<Button>("Deep")) << "a widget of another kind";
+    }
+    LocalizeManager::GetInstance()->ChangeLanguageType(LANG_ENG);
+    for (const Case& c : cases) {
+        if (!c.textAfterChange) continue;
+        EXPECT_EQ(c.textAfterChange, Manager()->GetWndByType(c.type)->FindWidget<Text>("Deep")->getString())
+            << c.type;
+    }
+
+    Manager()->ResetForTest();
+    EXPECT_EQ(nullptr, Manager()->GetWndSpec(WND_SOCIAL)) << "a reset forgets the registered tables";
+}
+
 class TestPart : public BasePart {
 public:
     static TestPart* create(engine::Node* root) {

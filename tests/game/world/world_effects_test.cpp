@@ -81,10 +81,10 @@ TEST_F(WorldEffectsTest, StatusEffectsComeAndGoWithTheirBits) {
     coin->SetFlag(COIN_FLAG_BURNING, true, &burn);
     Coin::FlagData link{{COIN_DATA_PARTICLE, std::string("spark")}};
     coin->SetFlag(COIN_FLAG_LIGHTNING, true, &link);
-    EXPECT_NE(coin->GetPicture()->getChildByTag(Coin::TAG_BURNING), nullptr);
-    EXPECT_NE(coin->GetPicture()->getChildByTag(Coin::TAG_LIGHTNING), nullptr);
+    EXPECT_NE(coin->GetPicture()->getChildByTag(Coin::kTagBurning), nullptr);
+    EXPECT_NE(coin->GetPicture()->getChildByTag(Coin::kTagLightning), nullptr);
     coin->OnSpeedChange(0.5f, 1);
-    engine::Node* front = coin->GetPicture()->getChildByTag(Coin::TAG_FREEZE_FRONT);
+    engine::Node* front = coin->GetPicture()->getChildByTag(Coin::kTagFreezeFront);
     ASSERT_NE(front, nullptr);
     EXPECT_TRUE(front->isVisible());
 
@@ -92,13 +92,13 @@ TEST_F(WorldEffectsTest, StatusEffectsComeAndGoWithTheirBits) {
     coin->OnHurt(5);
     coin->OnHurt(5);
     ASSERT_EQ(coin->GetCoinCurLevel(), 2);
-    EXPECT_EQ(coin->GetPicture()->getChildByTag(Coin::TAG_BURNING), nullptr);  // cleared at the top id
-    EXPECT_NE(coin->GetPicture()->getChildByTag(Coin::TAG_LIGHTNING), nullptr);
-    front = coin->GetPicture()->getChildByTag(Coin::TAG_FREEZE_FRONT);
+    EXPECT_EQ(coin->GetPicture()->getChildByTag(Coin::kTagBurning), nullptr);  // cleared at the top id
+    EXPECT_NE(coin->GetPicture()->getChildByTag(Coin::kTagLightning), nullptr);
+    front = coin->GetPicture()->getChildByTag(Coin::kTagFreezeFront);
     EXPECT_TRUE(front && !front->isVisible());  // the freeze ended at the top id
 
     coin->ResetFlag(COIN_FLAG_LIGHTNING);
-    EXPECT_EQ(coin->GetPicture()->getChildByTag(Coin::TAG_LIGHTNING), nullptr);
+    EXPECT_EQ(coin->GetPicture()->getChildByTag(Coin::kTagLightning), nullptr);
 }
 
 TEST_F(WorldEffectsTest, SquashMovesThePictureUnderTheSquashNode) {
@@ -122,7 +122,7 @@ TEST_F(WorldEffectsTest, BasePictureFollowsTheLock) {
 TEST_F(WorldEffectsTest, EveryTapOnAFullFieldShakesTheBattlePanel) {
     MessageWnd* hud = nullptr;
     UIManager::GetInstance()->SetCreatorForTest(WND_BATTLE, [&hud] {
-        hud = engine::create<MessageWnd>(std::string(), 0);
+        hud = engine::create<MessageWnd>(WndSpec{WND_BATTLE, "", 0, false, nullptr});
         return hud;
     });
     UIManager::GetInstance()->SetCanvas(scene);
