@@ -40,16 +40,13 @@ set(engine_edges
 set(src_edges
   "src/common   : engine src/data"
   "src/data     : engine src/common"
-  # upward, see README map
-  "src/data     : src/online src/ui src/world"
+  # upward: a repeated create is logged through the net manager, the saved-state manager sends its
+  # analytics events and reads the angel's top level (see the README's map)
+  "src/data     : src/online src/world"
   "src/effects  : engine src/common src/data"
   "src/tutorial : engine src/data"
   "src/online   : engine src/data"
-  # upward, see README map
-  "src/online   : src/app"
   "src/ui       : engine src/common src/data src/effects"
-  # upward, see README map
-  "src/ui       : src/app"
   "src/boss     : engine src/world"
   # The battle's things reach the scene that holds them (GameScene and its layers).
   "src/world    : engine src/app src/boss src/common src/data src/effects src/online src/tutorial src/ui"
