@@ -63,6 +63,11 @@ sGlobalData* ShownRecord() {
 
 }  // namespace
 
+void GameScene::ResetForTest() {
+    s_bNeedShowLeftRightSide = false;
+    s_bWalkAllCoins = false;
+}
+
 GameScene* GameScene::create() {
     return engine::create<GameScene>();
 }

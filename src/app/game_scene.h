@@ -54,6 +54,8 @@ public:
     // For the battlefield benchmark only: every coin-grid query walks all coins instead (the grid's worth).
     static void SetWalkAllCoinsForBench(bool walkAll) { s_bWalkAllCoins = walkAll; }
     static bool IsNeedShowLeftRightSide() { return s_bNeedShowLeftRightSide; }
+    // The class-wide switches back off, for tests.
+    static void ResetForTest();
 
     ~GameScene() override;
     bool init() override;

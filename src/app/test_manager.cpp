@@ -7,7 +7,6 @@
 #include "common/tools.h"
 
 TestManager* TestManager::s_Instance = nullptr;
-int TestManager::m_nToBuildTowerID = 0;
 
 namespace {
 

@@ -37,7 +37,7 @@ public:
     void LoadCfgInfo();
     void update(float) {}
     void OnKeyClick(int) {}
-    static int GetToBuildTowerID() { return m_nToBuildTowerID; }
+    static int GetToBuildTowerID() { return GetInstance()->m_nToBuildTowerID; }
 
     const std::vector<sTestInfo>& GetAllTestInfo() const { return m_vecTestInfo; }
     // Runs the handler of a command's type; false when the type has none.
@@ -50,8 +50,9 @@ private:
 
     void SelectToBuildTower(const sTestInfo& info);
 
+    friend class GameServices;  // deletes the instance between tests
     static TestManager* s_Instance;
-    static int m_nToBuildTowerID;
+    int m_nToBuildTowerID = 0;
     std::vector<sTestInfo> m_vecTestInfo;
     std::map<int, Handler> m_mapHandlers;
 };

@@ -13,5 +13,6 @@ public:
 private:
     BossManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static BossManager* s_Instance;
 };

@@ -146,6 +146,7 @@ private:
 
     void BuildTowerTypeList(const std::vector<const sTowerInfo*>& rowsInFileOrder);
 
+    friend class GameServices;  // deletes the instance between tests
     static DataCenter* s_Instance;
     static int s_nCurLanguage;
 

@@ -48,6 +48,7 @@ public:
 private:
     bool Load(const std::string& path);
 
+    friend class GameServices;  // deletes the instance between tests
     static ParticleManager* s_Instance;
     engine::Map<std::string, sParticleInfo*> m_mapParticle;
     std::string m_strPath;

@@ -11,5 +11,6 @@ public:
 private:
     ADManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static ADManager* s_Instance;
 };

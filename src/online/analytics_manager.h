@@ -30,6 +30,7 @@ public:
 private:
     AnalyticsManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static AnalyticsManager* s_Instance;
     std::vector<sRecordedEvent> m_vecEvents;
 };

@@ -48,6 +48,7 @@ public:
 private:
     ClientManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static ClientManager* s_Instance;
     int m_nOpenUIType = OPEN_UI_NONE;
     std::function<void()> m_goToMyGameScene;

@@ -1,10 +1,10 @@
 #include "online/energy_manager.h"
 
-EnergyManager* EnergyManager::s_instance = nullptr;
+EnergyManager* EnergyManager::s_Instance = nullptr;
 
 EnergyManager* EnergyManager::GetInstance() {
-    if (!s_instance) s_instance = new EnergyManager();
-    return s_instance;
+    if (!s_Instance) s_Instance = new EnergyManager();
+    return s_Instance;
 }
 
 bool EnergyManager::Init() {

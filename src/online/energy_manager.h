@@ -11,5 +11,6 @@ public:
 private:
     EnergyManager() = default;
 
-    static EnergyManager* s_instance;
+    friend class GameServices;  // deletes the instance between tests
+    static EnergyManager* s_Instance;
 };

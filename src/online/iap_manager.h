@@ -11,5 +11,6 @@ public:
 private:
     IAPManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static IAPManager* s_Instance;
 };

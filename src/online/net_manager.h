@@ -40,6 +40,7 @@ public:
 private:
     NetManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static NetManager* s_Instance;
     std::vector<std::string> m_vecLogged;
     std::vector<sRecordedEvent> m_vecEvents;

@@ -13,5 +13,6 @@ public:
 private:
     OfflinePrizeManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static OfflinePrizeManager* s_Instance;
 };

@@ -11,5 +11,6 @@ public:
 private:
     SocialManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static SocialManager* s_Instance;
 };

@@ -57,6 +57,7 @@ public:
 private:
     AngleManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static AngleManager* s_Instance;
     bool m_bCreated = false;
 };

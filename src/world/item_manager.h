@@ -10,5 +10,6 @@ public:
 private:
     ItemManager() = default;
 
+    friend class GameServices;  // deletes the instance between tests
     static ItemManager* s_Instance;
 };

@@ -16,6 +16,11 @@ using engine::Vec2;
 int Thing::s_nID = 0;
 bool Thing::s_bShowColliderVisual = false;
 
+void Thing::ResetForTest() {
+    s_nID = 0;
+    s_bShowColliderVisual = false;
+}
+
 namespace {
 
 // One shape as its bounds in the space of a point p: a box is its rectangle moved by p, a circle is centred

@@ -65,6 +65,8 @@ public:
     void onExit() override;
 
     static bool s_bShowColliderVisual;
+    // Ids count from 1 again and the debug picture is off, for tests.
+    static void ResetForTest();
 
 protected:
     // The origin in screen space (after the world layer's scroll).

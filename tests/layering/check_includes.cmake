@@ -50,7 +50,9 @@ set(src_edges
   "src/boss     : engine src/world"
   # The battle's things reach the scene that holds them (GameScene and its layers).
   "src/world    : engine src/app src/boss src/common src/data src/effects src/online src/tutorial src/ui"
-  "src/app      : engine src/boss src/common src/data src/effects src/online src/tutorial src/ui src/world")
+  "src/app      : engine src/boss src/common src/data src/effects src/online src/tutorial src/ui src/world"
+  # ResetGameForTest (game_services) resets the engine through the engine's own test reset.
+  "src/app      : engine/testing")
 
 # ---- the programs on top: the host and the tools
 set(program_edges

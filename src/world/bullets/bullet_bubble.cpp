@@ -8,7 +8,17 @@
 
 using engine::Vec2;
 
-int BulletBubble::s_nCoinZOrder = 1000;
+namespace {
+
+const int kFirstCoinZOrder = 1000;
+
+}  // namespace
+
+int BulletBubble::s_nCoinZOrder = kFirstCoinZOrder;
+
+void BulletBubble::ResetForTest() {
+    s_nCoinZOrder = kFirstCoinZOrder;
+}
 
 namespace {
 constexpr float kDegree = 0.017453293f;

@@ -15,6 +15,8 @@ public:
     void OnDestroy() override;
 
     int GetCarriedCoinID() const { return m_nCoinID; }
+    // The shared catch depth starts again, for tests.
+    static void ResetForTest();
 
 private:
     void CatchWalk();

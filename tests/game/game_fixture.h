@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game_services.h"
+#include "engine/platform/file_utils.h"
+#include "engine/testing/engine_fixture.h"
+
+// Every game test starts from a reset engine with every game service back at its start, and leaves them so:
+// the tests of a binary may run in any order in one process. The engine fixture's own resets are part of
+// ResetGameForTest, so they are not run twice.
+class GameFixture : public engine::testing::EngineFixture {
+protected:
+    void SetUp() override { ResetGameForTest(options()); }
+    void TearDown() override { ResetGameForTest(options()); }
+
+    // Makes `path` read as `text`, ahead of every search root.
+    static void SetFile(const std::string& path, const std::string& text) {
+        engine::FileUtils::getInstance()->addMemoryFile(path, text);
+    }
+};
