@@ -4,19 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "app/game_app.h"
 #include "common/sound_manager.h"
 #include "data/save_data_center.h"
 #include "engine/app/director.h"
 #include "engine/platform/file_utils.h"
-#include "engine/testing/engine_fixture.h"
 #include "online/analytics_manager.h"
 #include "online/net_manager.h"
 #include "ui/localize_manager.h"
 #include "ui/ui_manager.h"
 
 // The game's own content on a phone-shaped screen, with every manager the shell sets up back at its start.
-class AppTest : public engine::testing::EngineFixture {
+class AppTest : public GameFixture {
 protected:
     engine::testing::EngineTestOptions options() const override {
         engine::testing::EngineTestOptions options;
@@ -27,27 +27,9 @@ protected:
     }
 
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
-        ResetManagers();
         GameApp::ConnectFolders();
-    }
-
-    void TearDown() override {
-        ResetManagers();
-        EngineFixture::TearDown();
-    }
-
-    static void ResetManagers() {
-        UIManager::GetInstance()->ResetForTest();
-        SaveDataCenter::GetInstance()->ResetForTest();
-        SoundManager::GetInstance()->ResetForTest();
-        LocalizeManager::GetInstance()->ResetForTest();
-        NetManager::GetInstance()->ClearForTest();
-    }
-
-    static void SetFile(const std::string& path, const std::string& text) {
-        engine::FileUtils::getInstance()->addMemoryFile(path, text);
     }
 
     // The funnel events sent so far, as "key=value".

@@ -12,7 +12,6 @@ class BattleTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        GameScene::SetShowLeftRightSide(false);
         ASSERT_TRUE(LogoScene::RunStartUpChain());
     }
 
@@ -23,11 +22,6 @@ protected:
         EXPECT_TRUE(engine::testing::stepUntil([scene] { return !scene->getChildByTag(999); }, 120));
         engine::testing::step();
         return scene;
-    }
-
-    void TearDown() override {
-        GameScene::SetShowLeftRightSide(false);
-        AppTest::TearDown();
     }
 
     static sGlobalData* Record() { return SaveDataCenter::GetInstance()->GetGlobalData(false); }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../game_fixture.h"
 #include "app/coin_grid.h"
 
 using engine::Rect;
@@ -17,7 +18,7 @@ namespace {
 using Cell = std::pair<int, int>;
 
 // The grid never looks inside a coin, so slots of plain bytes stand in for coins.
-class CoinGridTest : public ::testing::Test {
+class CoinGridTest : public GameFixture {
 protected:
     Coin* FakeCoin(int index) { return reinterpret_cast<Coin*>(&m_slots[index]); }
 

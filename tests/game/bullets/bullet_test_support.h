@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../world/world_test_support.h"
 #include "app/game_main_layer.h"
 #include "app/game_scene.h"
 #include "app/game_world_layer.h"
@@ -15,9 +16,6 @@
 #include "effects/particle_manager.h"
 #include "engine/app/director.h"
 #include "engine/platform/file_utils.h"
-#include "engine/storage/device_key.h"
-#include "engine/storage/user_default.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/testing/test_support.h"
 #include "world/bullets/bullet_base.h"
 #include "world/bullets/bullet_kinds.h"
@@ -49,35 +47,29 @@ private:
     int m_nBossType = BOSS_THING_DEFAULT;
 };
 
-// A running battle scene 960 x 900 (ground 100) over small tables: coins 1-3 with life 10 each (coin 3 is the
-// highest of a 1..3 chain), a box level whose coins run 1..3, a cap of 20 coins, and the effects "Pic"
-// (looping picture), "Once" (a two-frame effect of 0.25 s that removes itself) and "Mark" (the same with the
-// frame event "hit" on its second frame). Bullet rows are set by each test. Frames are 1/64 s.
-class BulletTest : public engine::testing::EngineFixture {
+// The battle scene of the world tests over tables of its own, 960 x 900 (ground 100) without bases: coins 1-3
+// with life 10 each (coin 3 is the highest of a 1..3 chain), a box level whose coins run 1..3, a cap of 20
+// coins, and the effects "Pic" (looping picture), "Once" (a two-frame effect of 0.25 s that removes itself)
+// and "Mark" (the same with the frame event "hit" on its second frame). Bullet rows are set by each test. The
+// world stays where the scene centres it, 120 px left of the screen.
+class BulletTest : public WorldTest {
 protected:
-    static constexpr float kDt = 1.0f / 64;
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::UserDefault::getInstance()->resetForTest();
-        engine::DeviceKey::resetForTest();
-        SaveDataCenter::GetInstance()->ResetForTest();
+    void LoadTables() override {
         engine::FileUtils::getInstance()->setSearchRoots({std::string(IDLE_TEST_FIXTURES_DIR)});
-        SetFile("SceneConfig.xml", R"(<scene src="" size="960,900" baseID="" groundHeight="100"/>)");
-        SetFile("CoinConfig.xml", R"(
+        SetTable("SceneConfig.xml", R"(<scene src="" size="960,900" baseID="" groundHeight="100"/>)");
+        SetTable("CoinConfig.xml", R"(
             <coin id="1" res="" money="10" life="10" radius="10" sound=""/>
             <coin id="2" res="" money="20" life="10" radius="10" sound=""/>
             <coin id="3" res="" money="40" life="10" radius="10" sound=""/>)");
-        SetFile("MaxSceneCoinConfig.xml", R"(<scene><l num="20"/></scene>)");
-        SetFile("BoxConfig.xml", R"(<scene><l coinMinLevel="1" coinMaxLevel="3"/></scene>)");
-        SetFile("PositionConfig.xml", R"(<position id="1" pos="-50,0,0,50,50,0,0,-50"/>)");
-        engine::FileUtils::getInstance()->addMemoryFile("Config/ParticleConfig.xml", R"(<root>
+        SetTable("MaxSceneCoinConfig.xml", R"(<scene><l num="20"/></scene>)");
+        SetTable("BoxConfig.xml", R"(<scene><l coinMinLevel="1" coinMaxLevel="3"/></scene>)");
+        SetTable("PositionConfig.xml", R"(<position id="1" pos="-50,0,0,50,50,0,0,-50"/>)");
+        SetTable("ParticleConfig.xml", R"(
             <Particle id="Pic" type="fram"><Fram res="effects/spark.png"/></Particle>
             <Particle id="Once" type="fram" rate="0.125" loop="false" deleteSelf="true">
               <Fram res="effects/spark.png"/><Fram res="effects/spark.png"/></Particle>
             <Particle id="Mark" type="fram" rate="0.125" loop="false" deleteSelf="true">
-              <Fram res="effects/spark.png"/><Fram res="effects/spark.png" event="hit"/></Particle>
-            </root>)");
+              <Fram res="effects/spark.png"/><Fram res="effects/spark.png" event="hit"/></Particle>)");
         ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/ParticleConfig.xml"));
         DataCenter* tables = DataCenter::GetInstance();
         ASSERT_TRUE(tables->LoadSceneConfig(true));
@@ -85,33 +77,15 @@ protected:
         ASSERT_TRUE(tables->LoadMaxSceneCoinConfig(true));
         ASSERT_TRUE(tables->LoadBoxConfig(true));
         ASSERT_TRUE(tables->LoadPositionConfig(true));
-        Record()->m_nGuidStep = 2200;
-        scene = GameScene::create();
-        ASSERT_NE(scene, nullptr);
-        engine::Director::getInstance()->runWithScene(scene);
-        step(1);
     }
 
-    void TearDown() override {
-        engine::Director::getInstance()->resetForTest();
-        engine::UserDefault::getInstance()->resetForTest();
-        engine::DeviceKey::resetForTest();
-        EngineFixture::TearDown();
-    }
-
-    static void SetFile(const std::string& name, const std::string& rows) {
-        engine::FileUtils::getInstance()->addMemoryFile("Config/" + name, "<root>" + rows + "</root>");
-    }
+    void PlaceWorld() override {}
 
     // Replaces the bullet table with the given rows.
     static void SetBullets(const std::string& rows) {
-        SetFile("BulletConfig.xml", rows);
+        SetTable("BulletConfig.xml", rows);
         ASSERT_TRUE(DataCenter::GetInstance()->LoadBulletConfig(true));
     }
-
-    static sGlobalData* Record() { return SaveDataCenter::GetInstance()->GetGlobalData(false); }
-
-    engine::Node* SubLayer(int index) { return BulletBase::GetMainSubLayer(index); }
 
     // A coin of the 1..3 chain at a point, with the speed given, filed in the grid at once.
     Coin* AddCoin(engine::Vec2 at, int level = 1, engine::Vec2 speed = engine::Vec2::ZERO) {
@@ -157,8 +131,4 @@ protected:
 
     int BulletCount() const { return static_cast<int>(scene->GetAllBullet().size()); }
     bool Alive(int id) const { return scene->GetThing(id) != nullptr; }
-
-    static void step(int frames = 1) { engine::testing::step(frames, kDt); }
-
-    GameScene* scene = nullptr;
 };

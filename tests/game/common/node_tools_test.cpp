@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "engine/app/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/testing/test_support.h"
 
 namespace {
@@ -25,10 +25,10 @@ public:
 };
 
 // root -> a -> a1, root -> b (named like a1) -> b1
-class NodeToolsTest : public engine::testing::EngineFixture {
+class NodeToolsTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         root = Add(scene, "root");

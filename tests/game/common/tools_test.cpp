@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "../game_fixture.h"
 #include "common/resource_key.h"
 #include "engine/jni/fake_java.h"
 #include "engine/jni/java_bridge.h"
 #include "engine/platform/clock.h"
-#include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 
 using engine::Vec2;
@@ -115,18 +115,12 @@ TEST(XorCrypt, TwiceRestoresAndTheKeyCycles) {
     EXPECT_EQ(std::vector<unsigned char>(buf, buf + 6), (std::vector<unsigned char>{0, 0, 0, 0, 0, 'x'}));
 }
 
-class EncFileTest : public ::testing::Test {
-protected:
-    void TearDown() override { engine::FileUtils::getInstance()->clearMemoryFiles(); }
-    void AddFile(const std::string& path, const std::string& bytes) {
-        engine::FileUtils::getInstance()->addMemoryFile(path, bytes);
-    }
-};
+using EncFileTest = GameFixture;
 
 TEST_F(EncFileTest, PackedAndPlainFilesReadTheSame) {
     const std::string xml = "<root><row id=\"1\"/></root>";
-    AddFile("Config/Packed.xml", EncodeEncFileData(xml));
-    AddFile("Config/Plain.xml", xml);
+    SetFile("Config/Packed.xml", EncodeEncFileData(xml));
+    SetFile("Config/Plain.xml", xml);
     EXPECT_NE(EncodeEncFileData(xml).substr(kEncFileTagLength), xml);
     EXPECT_EQ(GetEncFileData("Config/Packed.xml"), xml);
     EXPECT_EQ(GetEncFileData("Config/Plain.xml"), xml);

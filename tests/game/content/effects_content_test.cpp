@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "common/tools.h"
 #include "effects/particle_action.h"
 #include "effects/particle_base.h"
@@ -25,7 +26,6 @@
 #include "engine/app/director.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/scene.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/testing/test_support.h"
 
 using namespace engine;
@@ -243,10 +243,10 @@ const std::vector<sDataRef>& DataRefs() {
     return refs;
 }
 
-class EffectsContentTest : public engine::testing::EngineFixture {
+class EffectsContentTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
@@ -255,7 +255,7 @@ protected:
     }
     void TearDown() override {
         for (auto& run : runs) run.second.effect->release();
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     struct sRun {

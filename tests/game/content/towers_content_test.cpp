@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "data/bullet_config.h"
 #include "data/data_center.h"
 #include "data/tower_config.h"
@@ -17,7 +18,6 @@
 #include "engine/armature/armature_data.h"
 #include "engine/armature/armature_data_manager.h"
 #include "engine/platform/file_utils.h"
-#include "engine/testing/engine_fixture.h"
 
 using namespace engine;
 
@@ -61,10 +61,10 @@ Armature* Load(const std::string& folder, const std::string& res) {
 
 }  // namespace
 
-class TowersContentTest : public engine::testing::EngineFixture {
+class TowersContentTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
         ASSERT_TRUE(DataCenter::GetInstance()->LoadTowerViewConfig(false));
         ASSERT_TRUE(DataCenter::GetInstance()->LoadBulletConfig(false));

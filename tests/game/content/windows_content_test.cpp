@@ -8,6 +8,7 @@
 
 #include <tinyxml2.h>
 
+#include "../game_fixture.h"
 #include "common/sound_manager.h"
 #include "common/tools.h"
 #include "effects/particle_manager.h"
@@ -15,7 +16,6 @@
 #include "engine/actions/action_composites.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/component.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/widget.h"
 #include "ui/localized_format.h"
@@ -23,10 +23,10 @@
 
 namespace {
 
-class WindowsContentTest : public engine::testing::EngineFixture {
+class WindowsContentTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "data/data_center.h"
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_animation.h"
@@ -11,13 +12,12 @@
 #include "engine/armature/bone.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/sprite.h"
-#include "engine/testing/engine_fixture.h"
 
 // Every collector armature the shipped tables name loads, walks with a looping "move" and shows pictures.
-class WorldContentTest : public engine::testing::EngineFixture {
+class WorldContentTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
         ASSERT_TRUE(DataCenter::GetInstance()->LoadSceneConfig(true));
         ASSERT_TRUE(DataCenter::GetInstance()->LoadCollectorConfig(true));

@@ -6,42 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "data/data_center.h"
 #include "data/save_data_center.h"
 #include "engine/platform/file_utils.h"
-#include "engine/testing/engine_fixture.h"
 #include "online/net_manager.h"
 #include "ui/localize_manager.h"
 
 // A fresh configuration store over in-memory table files (no file on disk is found), on a reset engine with
 // the log captured.
-class DataTableTest : public engine::testing::EngineFixture {
+class DataTableTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         logCapture.clear();
         engine::FileUtils::getInstance()->setSearchRoots(
             {std::string(IDLE_TEST_FIXTURES_DIR) + "/data/no-such-root"});
         m_pStore = std::make_unique<DataCenter>();
-        SaveDataCenter::GetInstance()->ResetForTest();
-        NetManager::GetInstance()->ClearForTest();
-        LocalizeManager::GetInstance()->ResetForTest();
-    }
-
-    void TearDown() override {
-        SaveDataCenter::GetInstance()->ResetForTest();
-        NetManager::GetInstance()->ClearForTest();
-        LocalizeManager::GetInstance()->ResetForTest();
-        EngineFixture::TearDown();
     }
 
     // The player's own record, whose scene the per-scene lookups read.
     static sGlobalData& OwnRecord() { return *SaveDataCenter::GetInstance()->GetGlobalData(false); }
-
-    // Makes `path` read as `text`.
-    static void SetFile(const std::string& path, const std::string& text) {
-        engine::FileUtils::getInstance()->addMemoryFile(path, text);
-    }
 
     // Reads the shipped content set, with files set by SetFile shadowing it.
     static void UseShippedContent() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../game_fixture.h"
 #include "data/data_center.h"
 #include "data/save_data_center.h"
 #include "engine/app/director.h"
@@ -15,28 +16,17 @@
 #include "engine/platform/file_utils.h"
 #include "engine/storage/device_key.h"
 #include "engine/storage/user_default.h"
-#include "engine/testing/engine_fixture.h"
 #include "online/analytics_manager.h"
 
 // A saved-state manager over empty stored settings and a small configuration: towers 101-102 (type 1),
 // a word tower 601 (type 6), num towers 1601-1602 (type 16); one scene whose technology list opens the box
 // first and click power after one box upgrade; box levels costing 0, 250, 1000; reset prizes from 100 and
 // 500.
-class SaveDataTest : public engine::testing::EngineFixture {
+class SaveDataTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::UserDefault::getInstance()->resetForTest();
-        engine::DeviceKey::resetForTest();
-        AnalyticsManager::GetInstance()->ClearForTest();
-        SaveDataCenter::GetInstance()->ResetForTest();
+        GameFixture::SetUp();
         LoadTables();
-    }
-
-    void TearDown() override {
-        engine::UserDefault::getInstance()->resetForTest();
-        engine::DeviceKey::resetForTest();
-        EngineFixture::TearDown();
     }
 
     static void LoadTables() {

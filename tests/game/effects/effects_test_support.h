@@ -5,23 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "effects/particle_base.h"
 #include "effects/particle_manager.h"
 #include "engine/app/director.h"
 #include "engine/platform/file_utils.h"
 #include "engine/scene/scene.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/testing/test_support.h"
 
 // A running scene stepped by 1/64 s (exact in binary), pictures and armatures from tests/fixtures, and the
 // effect library loaded from a text given by the test.
-class EffectsTest : public engine::testing::EngineFixture {
+class EffectsTest : public GameFixture {
 protected:
     static constexpr float kDt = 1.0f / 64;
     static constexpr const char* kConfigPath = "Config/TestParticles.xml";
 
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({IDLE_TEST_FIXTURES_DIR});
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);

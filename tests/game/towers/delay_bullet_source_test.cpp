@@ -5,7 +5,7 @@ using engine::Vec2;
 using DelayBulletSourceTest = TowerTest;
 
 TEST_F(DelayBulletSourceTest, DelayedShotsLeaveFromTheSourceTowersFirePointInItsAimOfTheMoment) {
-    SetFile("BulletConfig.xml", R"(
+    SetTable("BulletConfig.xml", R"(
         <bullet id="5" type="1" res="" speed="0" collider="5" damage="1"/>
         <bullet id="6" type="999" delayType="range" targetBulletID="5" param="0.05,0.05"/>)");
     ASSERT_TRUE(DataCenter::GetInstance()->LoadBulletConfig(true));

@@ -10,7 +10,7 @@ class SatelliteTest : public TowerTest {
 protected:
     void SetUp() override {
         TowerTest::SetUp();
-        SetFile("BulletConfig.xml", R"(
+        SetTable("BulletConfig.xml", R"(
             <bullet id="1" type="1" res="" speed="0" collider="5" damage="1"/>
             <bullet id="18" type="18" res="sat" attackCD="0.5" speed="200" distanceToCircleEdge="20" time="10"
                     fireBulletID="1" idlePosStayTime="0.5" findNextTargetTime="3"/>)");

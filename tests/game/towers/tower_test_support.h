@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots({std::string(IDLE_TEST_FIXTURES_DIR) + "/towers"});
-        SetFile("ParticleConfig.xml", R"(
+        SetTable("ParticleConfig.xml", R"(
             <Particle id="TowerFlash" type="fram"><Fram res="Image/Tower/flash.png"/></Particle>
             <Particle id="PointAim" type="fram"><Fram res="Image/Tower/flash.png"/></Particle>)");
         ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/ParticleConfig.xml"));
@@ -58,16 +58,16 @@ protected:
                   suckSpeed="100" suckRadius="60" restTime="1" bossCoinOutRange="-10,10"
                   bossCoinOutNumPerTime="1" bossNextCoinOutTime="0.2" bossBulletID="1" bossBulletNum="3,5"/>
             <view id="9" type="7" scale="1" sound="" aim="1,0,40" collider="-30,0,60,90" anchorPoint="0.5,0"/>)");
-        SetFile("TowerConfig.xml", R"(
+        SetTable("TowerConfig.xml", R"(
             <tower id="1" type="1" towerViewID="1"/> <tower id="2" type="2" towerViewID="2"/>
             <tower id="3" type="3" towerViewID="3" saveType="1" wordID="1"/>
             <tower id="4" type="4" towerViewID="4" saveType="1" wordID="1"/>
             <tower id="5" type="5" towerViewID="5"/> <tower id="9" type="9" towerViewID="9"/>
             <tower id="8" type="8" towerViewID="8"/> <tower id="6" type="6" towerViewID="6"/>
             <tower id="7" type="7" towerViewID="7"/> <tower id="10" type="10" towerViewID="10"/>)");
-        SetFile("WordConfig.xml", R"(<word resID="0"/><word resID="1"/><word resID="2"/>
+        SetTable("WordConfig.xml", R"(<word resID="0"/><word resID="1"/><word resID="2"/>
                                      <node id="1" wordList="0,1,2" bulletList="1,1,3"/>)");
-        SetFile("BulletConfig.xml", R"(
+        SetTable("BulletConfig.xml", R"(
             <bullet id="1" type="1" res="" speed="0" collider="5" damage="1"/>
             <bullet id="2" type="1" res="" speed="0" collider="5" damage="1"/>
             <bullet id="3" type="1" res="" speed="0" collider="5" damage="1"/>)");
@@ -79,8 +79,7 @@ protected:
     }
 
     static void SetViews(const std::string& rows) {
-        engine::FileUtils::getInstance()->addMemoryFile(
-            "Config/TowerViewConfig.xml", R"(<root initAttackStartDelayPre="0.5">)" + rows + "</root>");
+        SetFile("Config/TowerViewConfig.xml", R"(<root initAttackStartDelayPre="0.5">)" + rows + "</root>");
     }
 
     // A tower of the id standing at the point of the tower layer, aiming straight up at distance 150.

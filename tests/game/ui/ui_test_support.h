@@ -4,35 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include "../game_fixture.h"
 #include "common/sound_manager.h"
 #include "data/data_center.h"
 #include "engine/app/application.h"
 #include "engine/platform/file_utils.h"
-#include "engine/testing/engine_fixture.h"
 #include "ui/localize_manager.h"
 
 // A reset engine and window framework over in-memory files only (nothing on disk is found), with a
 // running application so the device language can be asked.
-class UiTest : public engine::testing::EngineFixture {
+class UiTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchRoots(
             {std::string(IDLE_TEST_FIXTURES_DIR) + "/ui/no-such-root"});
-        LocalizeManager::GetInstance()->ResetForTest();
-        SoundManager::GetInstance()->ResetForTest();
         DataCenter::GetInstance()->LoadStringResConfig(true);
-    }
-
-    void TearDown() override {
-        SoundManager::GetInstance()->ResetForTest();
-        LocalizeManager::GetInstance()->ResetForTest();
-        DataCenter::GetInstance()->LoadStringResConfig(true);
-        EngineFixture::TearDown();
-    }
-
-    static void SetFile(const std::string& path, const std::string& text) {
-        engine::FileUtils::getInstance()->addMemoryFile(path, text);
     }
 
     // Makes the string table of a language code ("Eng", "Sim", ...) hold the given rows

@@ -46,15 +46,10 @@ class WindowTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        UIManager::GetInstance()->ResetForTest();
         UIManager::GetInstance()->RegisterWindows(UiWindows());
         UIManager::GetInstance()->Create();
         m_pScene = engine::testing::runEmptyScene();
         m_pCanvas = NewCanvas(m_pScene);
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetForTest();
-        UiTest::TearDown();
     }
 
     // A node added to the scene and made the canvas.

@@ -25,7 +25,7 @@ TEST_F(BaseTest, StandsByTheWorldsMiddleAndFollowsItsWidth) {
     TowerBase* tower = engine::create<TowerBase>();
     SubLayer(MAIN_LAYER_TOWER_BACK)->addChild(tower);
     base->SetTower(tower);
-    SetFile("SceneConfig.xml", R"(<scene src="" size="1440,900" baseID="1,2" groundHeight="100"/>)");
+    SetTable("SceneConfig.xml", R"(<scene src="" size="1440,900" baseID="1,2" groundHeight="100"/>)");
     ReloadTables();
     base->OnUpdatePos();
     EXPECT_EQ(base->getPosition(), Vec2(620, 200));

@@ -11,7 +11,7 @@ class CollectorTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::FileUtils::getInstance()->addMemoryFile("Image/Collect/walker/walker.ExportJson", R"({
+        SetFile("Image/Collect/walker/walker.ExportJson", R"({
             "version": 1,
             "armatures": [{"name": "walker", "size": [40, 30],
                            "movements": [{"name": "move", "duration": 30, "loop": true}]}]})");
@@ -97,7 +97,7 @@ TEST_F(CollectorTest, WithoutAnArmatureItStandsStill) {
 }
 
 TEST_F(CollectorTest, FollowsTheGroundOnASceneChange) {
-    SetFile("SceneConfig.xml", R"(<scene src="" size="960,900" baseID="1,2" groundHeight="100"/>
+    SetTable("SceneConfig.xml", R"(<scene src="" size="960,900" baseID="1,2" groundHeight="100"/>
                                   <scene src="" size="1200,900" baseID="1,2" groundHeight="140"/>)");
     ReloadTables();
     Collector* collector = AddCollector(0, 400);

@@ -35,17 +35,12 @@ protected:
         for (const char* id : {"Pic", "shadow1", "fire_effect", "freezeFront", "freezeBack", "spark"})
             entries += std::string("<Particle id=\"") + id +
                        "\" type=\"fram\"><Fram res=\"effects/spark.png\"/></Particle>";
-        engine::FileUtils::getInstance()->addMemoryFile("Config/WorldParticles.xml",
-                                                        "<root>" + entries + "</root>");
+        SetTable("WorldParticles.xml", entries);
         ASSERT_TRUE(ParticleManager::GetInstance()->Create("Config/WorldParticles.xml"));
-        SetFile("CoinConfig.xml", R"(<coin id="1" res="Pic" money="10" life="10" radius="10"/>
+        SetTable("CoinConfig.xml", R"(<coin id="1" res="Pic" money="10" life="10" radius="10"/>
                                      <coin id="2" res="Pic" money="20" life="10" radius="12"/>)");
-        SetFile("BaseConfig.xml", R"(<base id="1" x="-100" y="200" res="Pic" collider="-40,-20,80,60"/>)");
+        SetTable("BaseConfig.xml", R"(<base id="1" x="-100" y="200" res="Pic" collider="-40,-20,80,60"/>)");
         ReloadTables();
-    }
-    void TearDown() override {
-        UIManager::GetInstance()->ResetForTest();
-        WorldTest::TearDown();
     }
 };
 
