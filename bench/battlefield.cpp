@@ -33,6 +33,16 @@
 
 namespace {
 
+// The battle scene with the coin-grid queries the run measures: the grid's, or every coin walked.
+class BenchScene : public GameScene {
+public:
+    static GameScene* create(bool walkAll) {
+        auto* scene = engine::create<BenchScene>();
+        if (scene) scene->SetWalkAllCoins(walkAll);
+        return scene;
+    }
+};
+
 constexpr float kDt = 1.0f / 60;
 constexpr int kWarmUpFrames = 240;
 constexpr int kFrames = 600;
@@ -154,8 +164,7 @@ void BM_Battlefield(benchmark::State& state) {
         return;
     }
     RaiseRecord();
-    GameScene::SetWalkAllCoinsForBench(walkAll);
-    GameScene* scene = GameScene::create();
+    GameScene* scene = BenchScene::create(walkAll);
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(scene);
     for (int frame = 0; frame < 240 && scene->getChildByTag(999); ++frame) director->mainLoop(kDt);
@@ -189,7 +198,6 @@ void BM_Battlefield(benchmark::State& state) {
     state.counters["bullets_per_frame"] = static_cast<double>(bullets) / static_cast<double>(frames.size());
     state.counters["bullet_kinds"] = static_cast<double>(kinds.size());
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
-    GameScene::SetWalkAllCoinsForBench(false);
     director->resetForTest();
 }
 

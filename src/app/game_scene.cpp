@@ -39,7 +39,6 @@ using namespace engine;
 
 GameScene* GameScene::s_Instance = nullptr;
 bool GameScene::s_bNeedShowLeftRightSide = false;
-bool GameScene::s_bWalkAllCoins = false;
 
 namespace {
 
@@ -65,7 +64,6 @@ sGlobalData* ShownRecord() {
 
 void GameScene::ResetForTest() {
     s_bNeedShowLeftRightSide = false;
-    s_bWalkAllCoins = false;
 }
 
 GameScene* GameScene::create() {
@@ -379,17 +377,17 @@ void GameScene::OnCoinMove(Coin* coin) {
 }
 
 bool GameScene::Get9GridCoinDoFunctor(Vec2 pos, const CoinFunctor& fn) {
-    if (s_bWalkAllCoins) return WalkAllCoins(fn);
+    if (m_bWalkAllCoins) return WalkAllCoins(fn);
     return m_coinGrid.Visit9(pos, fn);
 }
 
 bool GameScene::GetRadiusGridCoinDoFunctor(Vec2 pos, int radius, const CoinFunctor& fn) {
-    if (s_bWalkAllCoins) return WalkAllCoins(fn);
+    if (m_bWalkAllCoins) return WalkAllCoins(fn);
     return m_coinGrid.VisitRadius(pos, radius, fn);
 }
 
 void GameScene::GetRectGridCoinDoFunctor(Rect rect, const CoinFunctor& fn) {
-    if (s_bWalkAllCoins) {
+    if (m_bWalkAllCoins) {
         WalkAllCoins(fn);
         return;
     }
@@ -397,7 +395,7 @@ void GameScene::GetRectGridCoinDoFunctor(Rect rect, const CoinFunctor& fn) {
 }
 
 void GameScene::GetAtHeightCoinDoFunctor(float y, const CoinFunctor& fn) {
-    if (s_bWalkAllCoins) {
+    if (m_bWalkAllCoins) {
         WalkAllCoins(fn);
         return;
     }
@@ -405,7 +403,7 @@ void GameScene::GetAtHeightCoinDoFunctor(float y, const CoinFunctor& fn) {
 }
 
 void GameScene::GetBelowHeightCoinDoFunctor(float y, const CoinFunctor& fn) {
-    if (s_bWalkAllCoins) {
+    if (m_bWalkAllCoins) {
         WalkAllCoins(fn);
         return;
     }
@@ -413,7 +411,7 @@ void GameScene::GetBelowHeightCoinDoFunctor(float y, const CoinFunctor& fn) {
 }
 
 void GameScene::GetRadiusGridNearCoin(Vec2 pos, float minRadius, float maxRadius, const CoinFunctor& fn) {
-    if (s_bWalkAllCoins) {
+    if (m_bWalkAllCoins) {
         WalkAllCoins(fn);
         return;
     }

@@ -51,10 +51,8 @@ public:
     static GameScene* GetInstance() { return s_Instance; }
     // Plays the camera move over the whole world at the next entry (after a scene upgrade).
     static void SetShowLeftRightSide(bool show) { s_bNeedShowLeftRightSide = show; }
-    // For the battlefield benchmark only: every coin-grid query walks all coins instead (the grid's worth).
-    static void SetWalkAllCoinsForBench(bool walkAll) { s_bWalkAllCoins = walkAll; }
     static bool IsNeedShowLeftRightSide() { return s_bNeedShowLeftRightSide; }
-    // The class-wide switches back off, for tests.
+    // The camera-move flag back off, for tests.
     static void ResetForTest();
 
     ~GameScene() override;
@@ -120,6 +118,11 @@ public:
     bool IsLeftRightArrowShowing() const;
     void ReduceLeftRightArrowShowNum();
 
+protected:
+    // Test seam: a scene of a subclass may have every coin-grid query walk all coins instead (the battlefield
+    // benchmark measures the grid's worth so).
+    void SetWalkAllCoins(bool walkAll) { m_bWalkAllCoins = walkAll; }
+
 private:
     void AddTouchBlocker();
     void PlayEntryCloud();
@@ -136,7 +139,6 @@ private:
 
     static GameScene* s_Instance;
     static bool s_bNeedShowLeftRightSide;
-    static bool s_bWalkAllCoins;
 
     GameWorldLayer* m_pWorldLayer = nullptr;
     engine::Node* m_pUILayer = nullptr;
@@ -162,5 +164,6 @@ private:
     int64_t m_llHitCoinNum = 0;
     int64_t m_llCollectedCoinNum = 0;
     bool m_bTransitionFinished = false;
+    bool m_bWalkAllCoins = false;
     std::vector<engine::EventListener*> m_vecListeners;
 };

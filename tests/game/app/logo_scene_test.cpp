@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "app/game_scene.h"
 #include "app/logo_scene.h"
@@ -66,6 +68,16 @@ struct BrokenStartUp {
     const char* failure;
 };
 
+void PrintTo(const BrokenStartUp& broken, std::ostream* out) {
+    *out << '"' << broken.failure << '"';
+}
+
+// A case is named after the manager its failure names ("DataCenter fail": DataCenter).
+std::string FailingManager(const ::testing::TestParamInfo<BrokenStartUp>& info) {
+    const std::string failure = info.param.failure;
+    return failure.substr(0, failure.find(' '));
+}
+
 class LogoSceneFailureTest : public LogoSceneTest, public ::testing::WithParamInterface<BrokenStartUp> {};
 
 TEST_P(LogoSceneFailureTest, TheFirstFailingStepNamesItsManagerAndStopsTheChain) {
@@ -88,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenStartUp{{"Config/SceneConfig.xml"}, "DataCenter fail"},
                       BrokenStartUp{{"Config/SoundConfig.xml", "Config/ParticleConfig.xml"},
                                     "SoundManager fail"},
-                      BrokenStartUp{{"Config/ParticleConfig.xml"}, "ParticleManager fail"}));
+                      BrokenStartUp{{"Config/ParticleConfig.xml"}, "ParticleManager fail"}),
+    FailingManager);
 
 TEST_F(LogoSceneTest, TheFirstTapOpensTheStoryUntilTheStoryHasBeenSeen) {
     RunLogo();
