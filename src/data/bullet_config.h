@@ -202,3 +202,6 @@ struct sBulletInfo {
 // Reads a bullet row: "id", "type" and (unless it is a reload of a known id) "sound", then the kind's block.
 // On a reload the block is read in place when the kind is unchanged and made anew when it changed.
 void ReadBulletRow(const ConfigRow& row, sBulletInfo& info, bool reload);
+// Whether a bullet row of the row's "type" reads the attribute: the head, the kind's block or the common
+// tail.
+bool BulletRowReads(const ConfigRow& row, const char* attribute);

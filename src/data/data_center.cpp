@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "common/tools.h"
+#include "data/config_field.h"
 #include "data/config_row.h"
 #include "data/save_data_center.h"
 #include "engine/app/director.h"
@@ -269,7 +270,7 @@ bool DataCenter::LoadCoinConfig(bool reload) {
     ForEachRow(root, nullptr, [&](const ConfigRow& row) {
         int id = RowID(row);
         auto known = m_mapCoin.find(id);
-        if (reload && known != m_mapCoin.end()) return ReadCoinReloadFields(row, known->second);
+        if (reload && known != m_mapCoin.end()) return ReadConfigRow(row, known->second, RowPass::kReload);
         sCoinInfo info;
         ReadConfigRow(row, info);
         m_mapCoin[id] = info;
@@ -399,7 +400,7 @@ bool DataCenter::LoadTowerConfig(bool reload) {
         int id = RowID(row);
         auto known = m_mapTower.find(id);
         if (reload && known != m_mapTower.end()) {
-            ReadTowerReloadFields(row, known->second);
+            ReadConfigRow(row, known->second, RowPass::kReload);
         } else {
             sTowerInfo info;
             ReadConfigRow(row, info);

@@ -2,24 +2,30 @@
 
 #include <memory>
 
+#include "data/config_field.h"
+
 class ConfigRow;
 
-// One entry of a kind table: the kind number of a row, how to make its parameter block and how to read it.
-// Kind tables replace one near-copy of the loader per kind. `read` gives false when a required attribute is
-// missing. `Base` is the common base of the blocks of one table.
+// One entry of a kind table: the kind number of a row, how to make its parameter block, how to read it and
+// which attributes it reads. Kind tables replace one near-copy of the loader per kind. `read` gives false
+// when a required attribute is missing. `Base` is the common base of the blocks of one table.
 template <class Base>
 struct ParamBlockKind {
     int type;
     std::unique_ptr<Base> (*create)();
     bool (*read)(const ConfigRow& row, Base& block);
+    bool (*reads)(const char* attribute);
 };
 
-// A kind entry for block type `Block`, read by the `ReadParamBlock(row, Block&)` overload of its family.
-template <class Base, class Block>
+// A kind entry for block type `Block`, read by the field tables `Fields` in turn (each of `Block` or of a
+// base of it).
+template <class Base, class Block, const auto&... Fields>
 ParamBlockKind<Base> MakeParamBlockKind(int type) {
-    return {
-        type, []() -> std::unique_ptr<Base> { return std::make_unique<Block>(); },
-        [](const ConfigRow& row, Base& block) { return ReadParamBlock(row, static_cast<Block&>(block)); }};
+    return {type, []() -> std::unique_ptr<Base> { return std::make_unique<Block>(); },
+            [](const ConfigRow& row, Base& block) {
+                return (FieldList(Fields).Read(row, static_cast<Block&>(block)) && ...);
+            },
+            [](const char* attribute) { return (FieldList(Fields).Reads(attribute) || ...); }};
 }
 
 // The entry of `type` in a kind table, or null when the kind is not in it.

@@ -2,96 +2,116 @@
 
 #include <cstdlib>
 
+#include "data/config_field.h"
 #include "data/config_row.h"
 
-void ReadConfigRow(const ConfigRow& row, sSceneInfo& info) {
-    row.Read("src", info.src);
-    row.Read("size", info.size);
-    row.Read("baseID", info.baseID);
-    row.Read("musicID", info.musicID);
-    row.Read("groundHeight", info.groundHeight);
-    row.Read("cost", info.cost);
-    row.Read("desc", info.desc);
-    row.Read("title", info.title);
-}
+namespace {
 
-void ReadConfigRow(const ConfigRow& row, sBoxInfo& info) {
-    row.Read("coinMinLevel", info.coinMinLevel);
-    row.Read("coinMaxLevel", info.coinMaxLevel);
-    row.Read("icon", info.icon);
-    row.Read("cost", info.cost);
-    row.Read("desc", info.desc);
-    row.Read("title", info.title);
-}
+const ConfigField<sSceneInfo> kSceneFields[] = {
+    {"src", &sSceneInfo::src},
+    {"size", &sSceneInfo::size},
+    {"baseID", &sSceneInfo::baseID},
+    {"musicID", &sSceneInfo::musicID},
+    {"groundHeight", &sSceneInfo::groundHeight},
+    {"cost", &sSceneInfo::cost},
+    {"desc", &sSceneInfo::desc},
+    {"title", &sSceneInfo::title},
+};
 
-void ReadConfigRow(const ConfigRow& row, sClickPowerInfo& info) {
-    row.Read("minNum", info.minNum);
-    row.Read("maxNum", info.maxNum);
-    row.Read("desc", info.desc);
-    row.Read("title", info.title);
-    row.Read("cost", info.cost);
-}
+const ConfigField<sBoxInfo> kBoxFields[] = {
+    {"coinMinLevel", &sBoxInfo::coinMinLevel},
+    {"coinMaxLevel", &sBoxInfo::coinMaxLevel},
+    {"icon", &sBoxInfo::icon},
+    {"cost", &sBoxInfo::cost},
+    {"desc", &sBoxInfo::desc},
+    {"title", &sBoxInfo::title},
+};
 
-void ReadConfigRow(const ConfigRow& row, sAutoClickInfo& info) {
-    row.Read("time", info.time);
-    row.Read("desc", info.desc);
-    row.Read("title", info.title);
-    row.Read("cost", info.cost);
-}
+const ConfigField<sClickPowerInfo> kClickPowerFields[] = {
+    {"minNum", &sClickPowerInfo::minNum}, {"maxNum", &sClickPowerInfo::maxNum},
+    {"desc", &sClickPowerInfo::desc},     {"title", &sClickPowerInfo::title},
+    {"cost", &sClickPowerInfo::cost},
+};
 
-void ReadConfigRow(const ConfigRow& row, sMaxSceneCoinInfo& info) {
-    row.Read("desc", info.desc);
-    row.Read("title", info.title);
-    row.Read("num", info.num);
-    row.Read("cost", info.cost);
-}
+const ConfigField<sAutoClickInfo> kAutoClickFields[] = {
+    {"time", &sAutoClickInfo::time},
+    {"desc", &sAutoClickInfo::desc},
+    {"title", &sAutoClickInfo::title},
+    {"cost", &sAutoClickInfo::cost},
+};
 
-void ReadConfigRow(const ConfigRow& row, sCollectorInfo& info) {
-    std::vector<std::string> src = row.Strings("src");
+const ConfigField<sMaxSceneCoinInfo> kMaxSceneCoinFields[] = {
+    {"desc", &sMaxSceneCoinInfo::desc},
+    {"title", &sMaxSceneCoinInfo::title},
+    {"num", &sMaxSceneCoinInfo::num},
+    {"cost", &sMaxSceneCoinInfo::cost},
+};
+
+// "src": the armature name, then the speed scale of its animation.
+void ReadArmatureAndSpeed(const ConfigRow& row, const char* attribute, sCollectorInfo& info) {
+    std::vector<std::string> src = row.Strings(attribute);
     if (!src.empty()) info.src = src[0];
     if (src.size() >= 2) info.srcSpeedScale = static_cast<float>(std::strtod(src[1].c_str(), nullptr));
-    row.Read("speed", info.speed);
-    row.Read("scale", info.scale);
-    row.Read("num", info.num);
-    row.Read("suckHeight", info.suckHeight);
-    row.Read("suckWidth", info.suckWidth);
-    row.Read("suckPower", info.suckPower);
-    row.Read("desc", info.desc);
-    row.Read("title", info.title);
-    row.Read("cost", info.cost);
-    row.Read("collider", info.collider);
 }
 
-void ReadCoinReloadFields(const ConfigRow& row, sCoinInfo& info) {
-    row.Read("res", info.res);
-    row.Read("freezeRes", info.freezeRes);
-    row.Read("money", info.money);
-    row.Read("life", info.life);
-    row.Read("radius", info.radius);
-}
+const ConfigField<sCollectorInfo> kCollectorFields[] = {
+    {"src", ReadArmatureAndSpeed},
+    {"speed", &sCollectorInfo::speed},
+    {"scale", &sCollectorInfo::scale},
+    {"num", &sCollectorInfo::num},
+    {"suckHeight", &sCollectorInfo::suckHeight},
+    {"suckWidth", &sCollectorInfo::suckWidth},
+    {"suckPower", &sCollectorInfo::suckPower},
+    {"desc", &sCollectorInfo::desc},
+    {"title", &sCollectorInfo::title},
+    {"cost", &sCollectorInfo::cost},
+    {"collider", &sCollectorInfo::collider},
+};
 
-void ReadConfigRow(const ConfigRow& row, sCoinInfo& info) {
-    row.Read("id", info.id);
-    row.Read("level", info.level);
-    ReadCoinReloadFields(row, info);
-    row.Read("sound", info.sound);
+// A coin always has the rising and the bounce sound, if only as empty ids.
+void PadCoinSounds(sCoinInfo& info) {
     while (info.sound.size() < 2) info.sound.emplace_back();
 }
 
-void ReadConfigRow(const ConfigRow& row, sBaseInfo& info) {
-    row.Read("id", info.id);
-    row.Read("x", info.x);
-    row.Read("y", info.y);
-    row.Read("res", info.res);
-    row.Read("collider", info.collider);
-}
+// A reload takes the coin's looks, value, life and radius.
+const ConfigField<sCoinInfo> kCoinFields[] = {
+    {"id", &sCoinInfo::id, kFieldFirstLoad},
+    {"level", &sCoinInfo::level, kFieldFirstLoad},
+    {"res", &sCoinInfo::res},
+    {"freezeRes", &sCoinInfo::freezeRes},
+    {"money", &sCoinInfo::money},
+    {"life", &sCoinInfo::life},
+    {"radius", &sCoinInfo::radius},
+    {"sound", &sCoinInfo::sound, kFieldFirstLoad},
+    ConfigField<sCoinInfo>(PadCoinSounds, kFieldFirstLoad),
+};
 
-void ReadConfigRow(const ConfigRow& row, sTechInfo& info) {
-    row.Read("type", info.type);
-    row.Read("firstTitle", info.firstTitle);
-    row.Read("firstDesc", info.firstDesc);
-    row.Read("lockingDesc", info.lockingDesc);
-    row.Read("preTechItemLevelUpNum", info.preTechItemLevelUpNum);
-    row.Read("clip", info.clip);
-    row.Read("iconRes", info.iconRes);
-}
+const ConfigField<sBaseInfo> kBaseFields[] = {
+    {"id", &sBaseInfo::id},
+    {"x", &sBaseInfo::x},
+    {"y", &sBaseInfo::y},
+    {"res", &sBaseInfo::res},
+    {"collider", &sBaseInfo::collider},
+};
+
+const ConfigField<sTechInfo> kTechFields[] = {
+    {"type", &sTechInfo::type},
+    {"firstTitle", &sTechInfo::firstTitle},
+    {"firstDesc", &sTechInfo::firstDesc},
+    {"lockingDesc", &sTechInfo::lockingDesc},
+    {"preTechItemLevelUpNum", &sTechInfo::preTechItemLevelUpNum},
+    {"clip", &sTechInfo::clip},
+    {"iconRes", &sTechInfo::iconRes},
+};
+
+}  // namespace
+
+const FieldList<sSceneInfo> RecordFields<sSceneInfo>::kList = kSceneFields;
+const FieldList<sBoxInfo> RecordFields<sBoxInfo>::kList = kBoxFields;
+const FieldList<sClickPowerInfo> RecordFields<sClickPowerInfo>::kList = kClickPowerFields;
+const FieldList<sAutoClickInfo> RecordFields<sAutoClickInfo>::kList = kAutoClickFields;
+const FieldList<sMaxSceneCoinInfo> RecordFields<sMaxSceneCoinInfo>::kList = kMaxSceneCoinFields;
+const FieldList<sCollectorInfo> RecordFields<sCollectorInfo>::kList = kCollectorFields;
+const FieldList<sCoinInfo> RecordFields<sCoinInfo>::kList = kCoinFields;
+const FieldList<sBaseInfo> RecordFields<sBaseInfo>::kList = kBaseFields;
+const FieldList<sTechInfo> RecordFields<sTechInfo>::kList = kTechFields;

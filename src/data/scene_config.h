@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/record_fields.h"
 #include "engine/base/geometry.h"
-
-class ConfigRow;
 
 // Records of the world economy: scenes, the per-scene upgrade ladders, coin kinds, bases and technologies.
 // Field names are the attribute names of the files.
@@ -119,15 +118,41 @@ struct sTechInfo {
     std::vector<std::string> iconRes;
 };
 
-// Attribute readers, one per record; the scene height is clamped by the caller.
-void ReadConfigRow(const ConfigRow& row, sSceneInfo& info);
-void ReadConfigRow(const ConfigRow& row, sBoxInfo& info);
-void ReadConfigRow(const ConfigRow& row, sClickPowerInfo& info);
-void ReadConfigRow(const ConfigRow& row, sAutoClickInfo& info);
-void ReadConfigRow(const ConfigRow& row, sMaxSceneCoinInfo& info);
-void ReadConfigRow(const ConfigRow& row, sCollectorInfo& info);
-void ReadConfigRow(const ConfigRow& row, sCoinInfo& info);
-void ReadConfigRow(const ConfigRow& row, sBaseInfo& info);
-void ReadConfigRow(const ConfigRow& row, sTechInfo& info);
-// The fields a coin takes again on a reload: its looks, value, life and radius.
-void ReadCoinReloadFields(const ConfigRow& row, sCoinInfo& info);
+// Every record here is read by its field table (ReadConfigRow of config_field.h); the scene height is clamped
+// by the caller, and a coin reload takes the coin's looks, value, life and radius.
+template <>
+struct RecordFields<sSceneInfo> {
+    static const FieldList<sSceneInfo> kList;
+};
+template <>
+struct RecordFields<sBoxInfo> {
+    static const FieldList<sBoxInfo> kList;
+};
+template <>
+struct RecordFields<sClickPowerInfo> {
+    static const FieldList<sClickPowerInfo> kList;
+};
+template <>
+struct RecordFields<sAutoClickInfo> {
+    static const FieldList<sAutoClickInfo> kList;
+};
+template <>
+struct RecordFields<sMaxSceneCoinInfo> {
+    static const FieldList<sMaxSceneCoinInfo> kList;
+};
+template <>
+struct RecordFields<sCollectorInfo> {
+    static const FieldList<sCollectorInfo> kList;
+};
+template <>
+struct RecordFields<sCoinInfo> {
+    static const FieldList<sCoinInfo> kList;
+};
+template <>
+struct RecordFields<sBaseInfo> {
+    static const FieldList<sBaseInfo> kList;
+};
+template <>
+struct RecordFields<sTechInfo> {
+    static const FieldList<sTechInfo> kList;
+};

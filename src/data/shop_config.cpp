@@ -1,68 +1,93 @@
 #include "data/shop_config.h"
 
 #include <cstdlib>
+#include <cstring>
+
+#include <tinyxml2.h>
 
 #include "common/tools.h"
+#include "data/config_field.h"
 #include "data/config_row.h"
 
-void ReadConfigRow(const ConfigRow& row, sShopGroupInfo& info) {
-    row.Read("unlockTowerPer", info.unlockTowerPer);
-    row.Read("lockTowerPer", info.lockTowerPer);
-    row.Read("moneyPer", info.moneyPer);
-    row.Read("pointPer", info.pointPer);
-}
+namespace {
 
-void ReadConfigRow(const ConfigRow& row, sShopItemInfo& info) {
-    row.Read("id", info.id);
-    row.Read("type", info.type);
-    row.Read("lockRandRate", info.lockRandRate);
-    row.Read("unlockRandRate", info.unlockRandRate);
-    row.Read("returnTicketNum", info.returnTicketNum);
-    row.Read("feeId", info.feeId);
-    std::vector<std::string> param = row.Strings("param");
-    if (info.type == SHOP_ITEM_TOWER || info.type == SHOP_ITEM_MONEY || info.type == SHOP_ITEM_TICKET) {
-        if (param.size() > 0) {
-            if (info.type == SHOP_ITEM_TOWER) info.towerID = std::atoi(param[0].c_str());
-            if (info.type == SHOP_ITEM_MONEY) info.moneyNum = GetNumberFromString(param[0]);
-            if (info.type == SHOP_ITEM_TICKET) info.ticketNum = std::atoi(param[0].c_str());
-        }
-        if (param.size() > 1 && info.type == SHOP_ITEM_MONEY)
-            info.moneyMultiplier = std::atoi(param[1].c_str());
-        if (param.size() > 2) info.icon = param[2];
+const ConfigField<sShopGroupInfo> kShopGroupFields[] = {
+    {"unlockTowerPer", &sShopGroupInfo::unlockTowerPer},
+    {"lockTowerPer", &sShopGroupInfo::lockTowerPer},
+    {"moneyPer", &sShopGroupInfo::moneyPer},
+    {"pointPer", &sShopGroupInfo::pointPer},
+};
+
+// "param" by the item's type: the tower, the money (and its multiplier) or the tickets, then the card icon.
+void ReadItemParam(const ConfigRow& row, const char* attribute, sShopItemInfo& info) {
+    if (info.type != SHOP_ITEM_TOWER && info.type != SHOP_ITEM_MONEY && info.type != SHOP_ITEM_TICKET) return;
+    std::vector<std::string> param = row.Strings(attribute);
+    if (param.size() > 0) {
+        if (info.type == SHOP_ITEM_TOWER) info.towerID = std::atoi(param[0].c_str());
+        if (info.type == SHOP_ITEM_MONEY) info.moneyNum = GetNumberFromString(param[0]);
+        if (info.type == SHOP_ITEM_TICKET) info.ticketNum = std::atoi(param[0].c_str());
     }
-    row.Read("desc", info.desc);
-    row.Read("confirmDesc", info.confirmDesc);
-    row.Read("price", info.price);
+    if (param.size() > 1 && info.type == SHOP_ITEM_MONEY) info.moneyMultiplier = std::atoi(param[1].c_str());
+    if (param.size() > 2) info.icon = param[2];
 }
 
-void ReadConfigRow(const ConfigRow& row, sLikePrizeInfo& info) {
-    row.Read("num", info.num);
-    row.Read("gold", info.gold);
-    row.Read("point", info.point);
-    row.Read("res", info.res);
+const ConfigField<sShopItemInfo> kShopItemFields[] = {
+    {"id", &sShopItemInfo::id},
+    {"type", &sShopItemInfo::type},
+    {"lockRandRate", &sShopItemInfo::lockRandRate},
+    {"unlockRandRate", &sShopItemInfo::unlockRandRate},
+    {"returnTicketNum", &sShopItemInfo::returnTicketNum},
+    {"feeId", &sShopItemInfo::feeId},
+    {"param", ReadItemParam},
+    {"desc", &sShopItemInfo::desc},
+    {"confirmDesc", &sShopItemInfo::confirmDesc},
+    {"price", &sShopItemInfo::price},
+};
+
+const ConfigField<sLikePrizeInfo> kLikePrizeFields[] = {
+    {"num", &sLikePrizeInfo::num},
+    {"gold", &sLikePrizeInfo::gold},
+    {"point", &sLikePrizeInfo::point},
+    {"res", &sLikePrizeInfo::res},
+};
+
+// "prizeValue" by the prize's type: the tower, or the money and damage bonus.
+void ReadPrizeValue(const ConfigRow& row, const char* attribute, sBossPrizeConfig& info) {
+    if (info.prizeType == BOSS_PRIZE_TOWER) row.Read(attribute, info.prizeTowerID);
+    if (info.prizeType != BOSS_PRIZE_BONUS) return;
+    std::vector<float> bonus = row.Floats(attribute);
+    if (bonus.size() > 0) info.prizeMoneyBonus = bonus[0];
+    if (bonus.size() > 1) info.prizeDamageBonus = bonus[1];
 }
 
-void ReadConfigRow(const ConfigRow& row, sBossPrizeConfig& info) {
-    row.Read("curNum", info.curNum);
-    row.Read("prizeNum", info.prizeNum);
-    row.Read("prizeType", info.prizeType);
-    if (info.prizeType == BOSS_PRIZE_TOWER) {
-        row.Read("prizeValue", info.prizeTowerID);
-        row.Read("prizeRes", info.prizeViewID);
-    } else if (info.prizeType == BOSS_PRIZE_BONUS) {
-        std::vector<float> bonus = row.Floats("prizeValue");
-        if (bonus.size() > 0) info.prizeMoneyBonus = bonus[0];
-        if (bonus.size() > 1) info.prizeDamageBonus = bonus[1];
-        row.Read("prizeRes", info.prizeText);
-    }
+// "prizeRes" by the prize's type: the view of the tower's preview, or the text shown as the bonus.
+void ReadPrizeRes(const ConfigRow& row, const char* attribute, sBossPrizeConfig& info) {
+    if (info.prizeType == BOSS_PRIZE_TOWER) row.Read(attribute, info.prizeViewID);
+    if (info.prizeType == BOSS_PRIZE_BONUS) row.Read(attribute, info.prizeText);
 }
 
-void ReadConfigRow(const ConfigRow& row, sResetConfig& info) {
-    row.Read("moneyNum", info.moneyNum);
-    row.Read("addMoneyPer", info.addMoneyPer);
-    row.Read("addDamagePer", info.addDamagePer);
-    row.Read("prizePoint", info.prizePoint);
-}
+const ConfigField<sBossPrizeConfig> kBossPrizeFields[] = {
+    {"curNum", &sBossPrizeConfig::curNum},
+    {"prizeNum", &sBossPrizeConfig::prizeNum},
+    {"prizeType", &sBossPrizeConfig::prizeType},
+    {"prizeValue", ReadPrizeValue},
+    {"prizeRes", ReadPrizeRes},
+};
+
+const ConfigField<sResetConfig> kResetFields[] = {
+    {"moneyNum", &sResetConfig::moneyNum},
+    {"addMoneyPer", &sResetConfig::addMoneyPer},
+    {"addDamagePer", &sResetConfig::addDamagePer},
+    {"prizePoint", &sResetConfig::prizePoint},
+};
+
+}  // namespace
+
+const FieldList<sShopGroupInfo> RecordFields<sShopGroupInfo>::kList = kShopGroupFields;
+const FieldList<sShopItemInfo> RecordFields<sShopItemInfo>::kList = kShopItemFields;
+const FieldList<sLikePrizeInfo> RecordFields<sLikePrizeInfo>::kList = kLikePrizeFields;
+const FieldList<sBossPrizeConfig> RecordFields<sBossPrizeConfig>::kList = kBossPrizeFields;
+const FieldList<sResetConfig> RecordFields<sResetConfig>::kList = kResetFields;
 
 namespace {
 
@@ -96,6 +121,12 @@ const MiscText kMiscTexts[] = {
     {"offlineRes2", &sMiscConfig::offlineRes2},         {"offlineRes3", &sMiscConfig::offlineRes3},
 };
 
+// "ShowMaxDPS": when the best damage per second is shown.
+const ConfigField<sMiscConfig> kShowMaxDpsFields[] = {
+    {"min", &sMiscConfig::showMaxDPSMin},
+    {"minDelta", &sMiscConfig::showMaxDPSMinDelta},
+};
+
 }  // namespace
 
 void ReadMiscConfig(const tinyxml2::XMLElement* root, sMiscConfig& info) {
@@ -107,9 +138,20 @@ void ReadMiscConfig(const tinyxml2::XMLElement* root, sMiscConfig& info) {
             if (const tinyxml2::XMLElement* child = prize->FirstChildElement(value.name))
                 ConfigRow(child).Read("value", info.*value.field);
     }
-    if (const tinyxml2::XMLElement* showMaxDps = root->FirstChildElement("ShowMaxDPS")) {
-        ConfigRow row(showMaxDps);
-        row.Read("min", info.showMaxDPSMin);
-        row.Read("minDelta", info.showMaxDPSMinDelta);
-    }
+    if (const tinyxml2::XMLElement* showMaxDps = root->FirstChildElement("ShowMaxDPS"))
+        FieldList(kShowMaxDpsFields).Read(ConfigRow(showMaxDps), info);
+}
+
+bool MiscConfigReads(const tinyxml2::XMLElement* element, int depth, const char* attribute) {
+    const char* name = element->Name();
+    if (depth == 1)
+        return std::strcmp(name, "ShowMaxDPS") == 0 && FieldList(kShowMaxDpsFields).Reads(attribute);
+    const tinyxml2::XMLNode* parent = element->Parent();
+    if (depth != 2 || std::strcmp(parent->Value(), "prize") != 0 || std::strcmp(attribute, "value") != 0)
+        return false;
+    for (const MiscFloat& value : kMiscFloats)
+        if (std::strcmp(name, value.name) == 0) return true;
+    for (const MiscText& value : kMiscTexts)
+        if (std::strcmp(name, value.name) == 0) return true;
+    return false;
 }

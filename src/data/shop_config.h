@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-class ConfigRow;
+#include "data/record_fields.h"
+
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -103,10 +104,29 @@ struct sMiscConfig {
     int64_t showMaxDPSMinDelta = 0;  // "ShowMaxDPS" "minDelta"
 };
 
-void ReadConfigRow(const ConfigRow& row, sShopGroupInfo& info);
-void ReadConfigRow(const ConfigRow& row, sShopItemInfo& info);
-void ReadConfigRow(const ConfigRow& row, sLikePrizeInfo& info);
-void ReadConfigRow(const ConfigRow& row, sBossPrizeConfig& info);
-void ReadConfigRow(const ConfigRow& row, sResetConfig& info);
+// The shop, prize and reset records are read by their field tables (ReadConfigRow of config_field.h).
+template <>
+struct RecordFields<sShopGroupInfo> {
+    static const FieldList<sShopGroupInfo> kList;
+};
+template <>
+struct RecordFields<sShopItemInfo> {
+    static const FieldList<sShopItemInfo> kList;
+};
+template <>
+struct RecordFields<sLikePrizeInfo> {
+    static const FieldList<sLikePrizeInfo> kList;
+};
+template <>
+struct RecordFields<sBossPrizeConfig> {
+    static const FieldList<sBossPrizeConfig> kList;
+};
+template <>
+struct RecordFields<sResetConfig> {
+    static const FieldList<sResetConfig> kList;
+};
+
 // Reads the misc record from the root element of its file.
 void ReadMiscConfig(const tinyxml2::XMLElement* root, sMiscConfig& info);
+// Whether ReadMiscConfig reads the attribute of an element `depth` levels below the root.
+bool MiscConfigReads(const tinyxml2::XMLElement* element, int depth, const char* attribute);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "data/config_field.h"
 #include "data/config_row.h"
 #include "data/param_block_kind.h"
 
@@ -16,13 +16,11 @@ using sCannonParamInfo = sTowerViewInfo::sCannonParamInfo;
 
 namespace {
 
-const int kMaxNumberedEntries = 10;
-
 // Reads "name1" .. "name10" in number order, stopping at the first missing number.
 template <class Entry, class ReadEntry>
 std::vector<Entry> ReadNumberedEntries(const ConfigRow& row, const char* name, ReadEntry readEntry) {
     std::vector<Entry> entries;
-    for (int number = 1; number <= kMaxNumberedEntries; ++number) {
+    for (int number = 1; number <= kNumberedFieldCount; ++number) {
         char attribute[32];
         std::snprintf(attribute, sizeof(attribute), "%s%d", name, number);
         if (!row.Has(attribute)) break;
@@ -48,154 +46,163 @@ sGeneralParamInfo::sFireInfo FireFromItems(const std::vector<std::string>& items
     return fire;
 }
 
-// A required string attribute: false when it is missing.
-bool ReadRequired(const ConfigRow& row, const char* name, std::string& value) {
-    if (!row.Has(name)) return false;
-    row.Read(name, value);
-    return true;
+void ReadEffects(const ConfigRow& row, const char* name, sTowerViewInfo& info) {
+    info.effectList = ReadNumberedEntries<sTowerViewInfo::sEffectInfo>(row, name, EffectFromItems);
 }
 
-// The armature and the two bones of a stalk.
-bool ReadStalkNames(const ConfigRow& row, std::string& res, std::string& stalkName, std::string& headName) {
-    return ReadRequired(row, "res", res) && ReadRequired(row, "stalkName", stalkName) &&
-           ReadRequired(row, "headName", headName);
+void ReadFires(const ConfigRow& row, const char* name, sGeneralParamInfo& param) {
+    param.fireList = ReadNumberedEntries<sGeneralParamInfo::sFireInfo>(row, name, FireFromItems);
 }
+
+// "aim": the aim type, then the x and y of the aim effect's start offset.
+void ReadAim(const ConfigRow& row, const char* attribute, sTowerViewInfo& info) {
+    std::vector<std::string> aim = row.Strings(attribute);
+    if (aim.size() > 0) info.aimType = std::atoi(aim[0].c_str());
+    if (aim.size() > 1) info.aimOffset.x = static_cast<float>(std::strtod(aim[1].c_str(), nullptr));
+    if (aim.size() > 2) info.aimOffset.y = static_cast<float>(std::strtod(aim[2].c_str(), nullptr));
+}
+
+void SquareDetectMinDistance(sLightningParamInfo& param) {
+    param.detectMinDistanceSq = param.detectMinDistance * param.detectMinDistance;
+}
+
+// The common attributes of a view; a reload takes "id", "type" and "aim" only.
+const ConfigField<sTowerViewInfo> kViewFields[] = {
+    {"id", &sTowerViewInfo::id},
+    {"type", &sTowerViewInfo::type},
+    {"scale", &sTowerViewInfo::scale, kFieldFirstLoad},
+    {"beforeBase", &sTowerViewInfo::beforeBase, kFieldFirstLoad},
+    {"sound", &sTowerViewInfo::sound, kFieldFirstLoad},
+    {"aim", ReadAim},
+    {"collider", &sTowerViewInfo::collider, kFieldFirstLoad},
+    {"anchorPoint", &sTowerViewInfo::anchorPoint, kFieldFirstLoad},
+    {"baseOffset", &sTowerViewInfo::baseOffset, kFieldFirstLoad},
+    {"effect", ReadEffects, kFieldFirstLoad | kFieldNumbered},
+};
+
+// The blocks: the names each kind needs first (a view without one fails to load), then the rest.
+const ConfigField<sGeneralParamInfo> kGeneralNames[] = {
+    {"res", &sGeneralParamInfo::res, kFieldRequired},
+};
+
+const ConfigField<sStalkParamInfo> kStalkNames[] = {
+    {"res", &sStalkParamInfo::res, kFieldRequired},
+    {"stalkName", &sStalkParamInfo::stalkName, kFieldRequired},
+    {"headName", &sStalkParamInfo::headName, kFieldRequired},
+};
+
+const ConfigField<sCannonParamInfo> kCannonNames[] = {
+    {"res", &sCannonParamInfo::res, kFieldRequired},
+    {"cannonName", &sCannonParamInfo::cannonName, kFieldRequired},
+};
 
 // The general block after its names: aim range, fire list, attack cycle.
-void ReadGeneralTail(const ConfigRow& row, sGeneralParamInfo& param) {
-    row.Read("rotationRange", param.rotationRange);
-    param.fireList = ReadNumberedEntries<sGeneralParamInfo::sFireInfo>(row, "bullet", FireFromItems);
-    row.Read("attackCD", param.attackCD);
-}
+const ConfigField<sGeneralParamInfo> kGeneralTail[] = {
+    {"rotationRange", &sGeneralParamInfo::rotationRange},
+    {"bullet", ReadFires, kFieldNumbered},
+    {"attackCD", &sGeneralParamInfo::attackCD},
+};
 
-}  // namespace
+const ConfigField<sLightningParamInfo> kLightningFields[] = {
+    {"detectTimeCD", &sLightningParamInfo::detectTimeCD},
+    {"detectOffsetDistance", &sLightningParamInfo::detectOffsetDistance},
+    {"detectMinDistance", &sLightningParamInfo::detectMinDistance},
+    {"detectRadius", &sLightningParamInfo::detectRadius},
+    {"detectAngle", &sLightningParamInfo::detectAngle},
+    ConfigField<sLightningParamInfo>(SquareDetectMinDistance),
+};
 
-static bool ReadParamBlock(const ConfigRow& row, sGeneralParamInfo& param) {
-    if (!ReadRequired(row, "res", param.res)) return false;
-    ReadGeneralTail(row, param);
-    return true;
-}
-
-static bool ReadParamBlock(const ConfigRow& row, sStalkParamInfo& param) {
-    if (!ReadStalkNames(row, param.res, param.stalkName, param.headName)) return false;
-    ReadGeneralTail(row, param);
-    return true;
-}
-
-static bool ReadParamBlock(const ConfigRow& row, sEatInOutParamInfo& param) {
-    if (!ReadStalkNames(row, param.res, param.stalkName, param.headName)) return false;
-    row.Read("rotationRange", param.rotationRange);
-    row.Read("coinOutRange", param.coinOutRange);
-    row.Read("suckInRange", param.suckInRange);
-    row.Read("mouthEatPos", param.mouthEatPos);
-    row.Read("mouthOutPos", param.mouthOutPos);
-    row.Read("coinOutSpeed", param.coinOutSpeed);
-    row.Read("nextCoinOutTime", param.nextCoinOutTime);
-    row.Read("coinOutNumPerTime", param.coinOutNumPerTime);
-    row.Read("suckCoinTime", param.suckCoinTime);
-    row.Read("maxEatCoinNum", param.maxEatCoinNum);
-    row.Read("damage", param.damage);
-    row.Read("suckSpeed", param.suckSpeed);
-    row.Read("suckRadius", param.suckRadius);
-    row.Read("restTime", param.restTime);
-    row.Read("bossCoinOutRange", param.bossCoinOutRange);
-    row.Read("bossCoinOutNumPerTime", param.bossCoinOutNumPerTime);
-    row.Read("bossNextCoinOutTime", param.bossNextCoinOutTime);
-    row.Read("bossBulletID", param.bossBulletID);
-    row.Read("bossBulletNum", param.bossBulletNum);
-    return true;
-}
-
-static bool ReadParamBlock(const ConfigRow& row, sLightningParamInfo& param) {
-    if (!ReadRequired(row, "res", param.res)) return false;
-    ReadGeneralTail(row, param);
-    row.Read("detectTimeCD", param.detectTimeCD);
-    row.Read("detectOffsetDistance", param.detectOffsetDistance);
-    row.Read("detectMinDistance", param.detectMinDistance);
-    row.Read("detectRadius", param.detectRadius);
-    row.Read("detectAngle", param.detectAngle);
-    param.detectMinDistanceSq = param.detectMinDistance * param.detectMinDistance;
-    return true;
-}
-
-static bool ReadParamBlock(const ConfigRow& row, sCannonParamInfo& param) {
-    if (!ReadRequired(row, "res", param.res) || !ReadRequired(row, "cannonName", param.cannonName))
-        return false;
-    ReadGeneralTail(row, param);
-    return true;
-}
-
-namespace {
+const ConfigField<sEatInOutParamInfo> kEatInOutFields[] = {
+    {"res", &sEatInOutParamInfo::res, kFieldRequired},
+    {"stalkName", &sEatInOutParamInfo::stalkName, kFieldRequired},
+    {"headName", &sEatInOutParamInfo::headName, kFieldRequired},
+    {"rotationRange", &sEatInOutParamInfo::rotationRange},
+    {"coinOutRange", &sEatInOutParamInfo::coinOutRange},
+    {"suckInRange", &sEatInOutParamInfo::suckInRange},
+    {"mouthEatPos", &sEatInOutParamInfo::mouthEatPos},
+    {"mouthOutPos", &sEatInOutParamInfo::mouthOutPos},
+    {"coinOutSpeed", &sEatInOutParamInfo::coinOutSpeed},
+    {"nextCoinOutTime", &sEatInOutParamInfo::nextCoinOutTime},
+    {"coinOutNumPerTime", &sEatInOutParamInfo::coinOutNumPerTime},
+    {"suckCoinTime", &sEatInOutParamInfo::suckCoinTime},
+    {"maxEatCoinNum", &sEatInOutParamInfo::maxEatCoinNum},
+    {"damage", &sEatInOutParamInfo::damage},
+    {"suckSpeed", &sEatInOutParamInfo::suckSpeed},
+    {"suckRadius", &sEatInOutParamInfo::suckRadius},
+    {"restTime", &sEatInOutParamInfo::restTime},
+    {"bossCoinOutRange", &sEatInOutParamInfo::bossCoinOutRange},
+    {"bossCoinOutNumPerTime", &sEatInOutParamInfo::bossCoinOutNumPerTime},
+    {"bossNextCoinOutTime", &sEatInOutParamInfo::bossNextCoinOutTime},
+    {"bossBulletID", &sEatInOutParamInfo::bossBulletID},
+    {"bossBulletNum", &sEatInOutParamInfo::bossBulletNum},
+};
 
 const ParamBlockKind<sParamInfo> kTowerViewKinds[] = {
-    MakeParamBlockKind<sParamInfo, sGeneralParamInfo>(TOWER_GENERAL),
-    MakeParamBlockKind<sParamInfo, sStalkParamInfo>(TOWER_STALK),
-    MakeParamBlockKind<sParamInfo, sEatInOutParamInfo>(TOWER_EAT_IN_OUT),
-    MakeParamBlockKind<sParamInfo, sLightningParamInfo>(TOWER_LIGHTNING),
-    MakeParamBlockKind<sParamInfo, sCannonParamInfo>(TOWER_CANNON),
+    MakeParamBlockKind<sParamInfo, sGeneralParamInfo, kGeneralNames, kGeneralTail>(TOWER_GENERAL),
+    MakeParamBlockKind<sParamInfo, sStalkParamInfo, kStalkNames, kGeneralTail>(TOWER_STALK),
+    MakeParamBlockKind<sParamInfo, sEatInOutParamInfo, kEatInOutFields>(TOWER_EAT_IN_OUT),
+    MakeParamBlockKind<sParamInfo, sLightningParamInfo, kGeneralNames, kGeneralTail, kLightningFields>(
+        TOWER_LIGHTNING),
+    MakeParamBlockKind<sParamInfo, sCannonParamInfo, kCannonNames, kGeneralTail>(TOWER_CANNON),
+};
+
+// Tower levels: a reload takes what a price change touches; the word node belongs to word towers only.
+void ReadWordID(const ConfigRow& row, const char* attribute, sTowerInfo& info) {
+    if (info.saveType == 1) row.Read(attribute, info.wordID);
+}
+
+const ConfigField<sTowerInfo> kTowerFields[] = {
+    {"id", &sTowerInfo::id},
+    {"type", &sTowerInfo::type},
+    {"first", &sTowerInfo::first},
+    {"unlockByShop", &sTowerInfo::unlockByShop, kFieldFirstLoad},
+    {"numType", &sTowerInfo::numType, kFieldFirstLoad},
+    {"saveType", &sTowerInfo::saveType, kFieldFirstLoad},
+    {"unlockTowerID", &sTowerInfo::unlockTowerID, kFieldFirstLoad},
+    {"nextLevel", &sTowerInfo::nextLevel},
+    {"cost", &sTowerInfo::cost},
+    {"towerViewID", &sTowerInfo::towerViewID},
+    {"desc", &sTowerInfo::desc},
+    {"name", &sTowerInfo::name, kFieldFirstLoad},
+    {"wordID", ReadWordID, kFieldFirstLoad},
+};
+
+const ConfigField<sTowerWordInfo> kTowerWordFields[] = {
+    {"id", &sTowerWordInfo::id},
+    {"wordList", &sTowerWordInfo::wordList},
+    {"bulletList", &sTowerWordInfo::bulletList},
+};
+
+// "pos": x, y pairs; an odd number at the end is dropped.
+void ReadPoints(const ConfigRow& row, const char* attribute, sPositionInfo& info) {
+    std::vector<float> numbers = row.Floats(attribute);
+    info.pos.clear();
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2) info.pos.emplace_back(numbers[i], numbers[i + 1]);
+}
+
+const ConfigField<sPositionInfo> kPositionFields[] = {
+    {"id", &sPositionInfo::id},
+    {"desc", &sPositionInfo::desc},
+    {"pos", ReadPoints},
 };
 
 }  // namespace
 
+const FieldList<sTowerInfo> RecordFields<sTowerInfo>::kList = kTowerFields;
+const FieldList<sTowerWordInfo> RecordFields<sTowerWordInfo>::kList = kTowerWordFields;
+const FieldList<sPositionInfo> RecordFields<sPositionInfo>::kList = kPositionFields;
+
 void ReadTowerViewCommon(const ConfigRow& row, sTowerViewInfo& info, bool reload) {
-    row.Read("id", info.id);
-    row.Read("type", info.type);
-    if (!reload) {
-        row.Read("scale", info.scale);
-        row.Read("beforeBase", info.beforeBase);
-        row.Read("sound", info.sound);
-    }
-    std::vector<std::string> aim = row.Strings("aim");
-    if (aim.size() > 0) info.aimType = std::atoi(aim[0].c_str());
-    if (aim.size() > 1) info.aimOffset.x = static_cast<float>(std::strtod(aim[1].c_str(), nullptr));
-    if (aim.size() > 2) info.aimOffset.y = static_cast<float>(std::strtod(aim[2].c_str(), nullptr));
-    if (reload) return;
-    row.Read("collider", info.collider);
-    row.Read("anchorPoint", info.anchorPoint);
-    row.Read("baseOffset", info.baseOffset);
-    info.effectList = ReadNumberedEntries<sTowerViewInfo::sEffectInfo>(row, "effect", EffectFromItems);
+    FieldList(kViewFields).Read(row, info, reload ? RowPass::kReload : RowPass::kFirstLoad);
 }
 
 bool ReadTowerViewParam(const ConfigRow& row, int oldType, sTowerViewInfo& info) {
     return ReadParamBlockOfKind(kTowerViewKinds, row, oldType, info.type, info.pParam);
 }
 
-void ReadTowerReloadFields(const ConfigRow& row, sTowerInfo& info) {
-    row.Read("id", info.id);
-    row.Read("type", info.type);
-    row.Read("first", info.first);
-    row.Read("nextLevel", info.nextLevel);
-    row.Read("cost", info.cost);
-    row.Read("towerViewID", info.towerViewID);
-    row.Read("desc", info.desc);
-}
-
-void ReadConfigRow(const ConfigRow& row, sTowerInfo& info) {
-    row.Read("id", info.id);
-    row.Read("type", info.type);
-    row.Read("first", info.first);
-    row.Read("unlockByShop", info.unlockByShop);
-    row.Read("numType", info.numType);
-    row.Read("saveType", info.saveType);
-    row.Read("unlockTowerID", info.unlockTowerID);
-    row.Read("nextLevel", info.nextLevel);
-    row.Read("cost", info.cost);
-    row.Read("towerViewID", info.towerViewID);
-    row.Read("desc", info.desc);
-    row.Read("name", info.name);
-    if (info.saveType == 1) row.Read("wordID", info.wordID);
-}
-
-void ReadConfigRow(const ConfigRow& row, sTowerWordInfo& info) {
-    row.Read("id", info.id);
-    row.Read("wordList", info.wordList);
-    row.Read("bulletList", info.bulletList);
-}
-
-void ReadConfigRow(const ConfigRow& row, sPositionInfo& info) {
-    row.Read("id", info.id);
-    row.Read("desc", info.desc);
-    std::vector<float> numbers = row.Floats("pos");
-    info.pos.clear();
-    for (size_t i = 0; i + 1 < numbers.size(); i += 2) info.pos.emplace_back(numbers[i], numbers[i + 1]);
+bool TowerViewRowReads(const ConfigRow& row, const char* attribute) {
+    int type = 0;
+    row.Read("type", type);
+    const ParamBlockKind<sParamInfo>* kind = FindParamBlockKind(kTowerViewKinds, type);
+    return FieldList(kViewFields).Reads(attribute) || (kind && kind->reads(attribute));
 }

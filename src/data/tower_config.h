@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/record_fields.h"
 #include "engine/base/geometry.h"
 
 class ConfigRow;
@@ -153,8 +154,20 @@ void ReadTowerViewCommon(const ConfigRow& row, sTowerViewInfo& info, bool reload
 // The view's parameter block by its "type"; `oldType` is the type the record had before. False when a
 // required attribute is missing.
 bool ReadTowerViewParam(const ConfigRow& row, int oldType, sTowerViewInfo& info);
-void ReadConfigRow(const ConfigRow& row, sTowerInfo& info);
-// The fields a tower level takes again on a reload.
-void ReadTowerReloadFields(const ConfigRow& row, sTowerInfo& info);
-void ReadConfigRow(const ConfigRow& row, sTowerWordInfo& info);
-void ReadConfigRow(const ConfigRow& row, sPositionInfo& info);
+// Whether a view row of the row's "type" reads the attribute: the common ones or the kind's block.
+bool TowerViewRowReads(const ConfigRow& row, const char* attribute);
+
+// Tower levels (a reload takes the fields a price change touches), word nodes and point lists are read by
+// their field tables (ReadConfigRow of config_field.h).
+template <>
+struct RecordFields<sTowerInfo> {
+    static const FieldList<sTowerInfo> kList;
+};
+template <>
+struct RecordFields<sTowerWordInfo> {
+    static const FieldList<sTowerWordInfo> kList;
+};
+template <>
+struct RecordFields<sPositionInfo> {
+    static const FieldList<sPositionInfo> kList;
+};

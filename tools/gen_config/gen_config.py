@@ -2,8 +2,8 @@
 """Writes the configuration tables of the game's store (Resources/Config/) and the six string tables.
 
 The tables follow patterns (every scene repeats the same ladders with scaled costs, tower chains, bullet rows
-of every kind), so they are generated here and the output is checked in. Run from the repository root:
-    tools/gen_config/gen_config.py
+of every kind), so they are generated here and the output is checked in. Run it, then commit what changed:
+    tools/gen_config/gen_config.py [output folder]
 """
 import os
 import sys
@@ -11,7 +11,9 @@ import sys
 sys.dont_write_bytecode = True  # keep the tool folder free of caches
 from xml.sax.saxutils import quoteattr
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources", "Config")
+import output  # noqa: E402
+
+CONFIG = os.path.join(output.output_root(), "Resources", "Config")
 
 
 def attrs(row):
@@ -23,10 +25,7 @@ def element(name, row):
 
 
 def write(name, lines):
-    with open(os.path.join(ROOT, name), "w", encoding="utf-8") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        f.write("<!-- Written by tools/gen_config/gen_config.py: change the tool, not this file. -->\n")
-        f.write("\n".join(lines) + "\n")
+    output.write(os.path.join(CONFIG, name), output.xml_head("gen_config.py") + "\n".join(lines) + "\n")
 
 
 def flat_table(name, rows, root_attrs=None, row_name="row"):
@@ -351,19 +350,19 @@ def misc_lines():
 
 # ---- string tables
 
-from strings import english_texts, translations  # noqa: E402
+from strings import english_texts, first_texts, translations  # noqa: E402
 
 LANGUAGE_FILES = ["Eng", "Sim", "Tra", "Spa", "Jap", "Kor"]
 
 
 def string_lines(language):
-    texts = dict(english_texts())
+    texts = dict(first_texts(language))
+    texts.update(english_texts())
     texts.update(translations(language))
     return ["<root>"] + ["  " + element("S", dict(id=k, value=v)) for k, v in texts.items()] + ["</root>"]
 
 
 def main():
-    os.makedirs(ROOT, exist_ok=True)
     flat_table("SceneConfig.xml", scene_rows(), row_name="scene")
     scene_table("BoxConfig.xml", box_rows)
     scene_table("ClickPowerConfig.xml", click_rows)

@@ -5,8 +5,8 @@ Resources/Image/Effect/.
 
 Most effects are frame effects of small placeholder pictures: one frame for a still picture, two looping
 frames for a looping effect, two quick frames for one that deletes itself. Every other kind appears at least
-once. Run from the repository root:
-    tools/gen_config/gen_particles.py
+once. Run it, then commit what changed:
+    tools/gen_config/gen_particles.py [output folder]
 """
 import os
 import sys
@@ -14,8 +14,12 @@ import sys
 sys.dont_write_bytecode = True
 from xml.sax.saxutils import quoteattr
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-CONFIG = os.path.join(ROOT, "Resources", "Config", "ParticleConfig.xml")
+import output  # noqa: E402
+
+TOOL = "gen_particles.py"
+ROOT = output.output_root()
+RESOURCES = os.path.join(ROOT, "Resources")
+CONFIG = os.path.join(RESOURCES, "Config", "ParticleConfig.xml")
 MANIFEST = os.path.join(ROOT, "tools", "pictures", "effects.txt")
 EFFECT_DIR = "Image/Effect"
 
@@ -293,14 +297,12 @@ action("TopBubbleAction", BOB)
 
 # ---- output -------------------------------------------------------------------------------------------------
 
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+write = output.write
+XML_HEAD = output.xml_head(TOOL)
 
 
 def frame_list(frames, atlas):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0"><dict>', "  <key>frames</key><dict>"]
+    lines = ['<plist version="1.0"><dict>', "  <key>frames</key><dict>"]
     for name, (x, y, w, h) in frames:
         lines += ["    <key>%s</key><dict>" % name,
                   "      <key>frame</key><string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
@@ -308,20 +310,20 @@ def frame_list(frames, atlas):
     lines += ["  </dict>", "  <key>metadata</key><dict>",
               "    <key>textureFileName</key><string>%s</string>" % atlas,
               "    <key>format</key><integer>2</integer>", "  </dict>", "</dict></plist>", ""]
-    return "\n".join(lines)
+    return XML_HEAD + "\n".join(lines)
 
 
-write(CONFIG, '<?xml version="1.0" encoding="UTF-8"?>\n<root>\n' + "\n".join(entries) + "\n</root>\n")
-write(MANIFEST, "# Effect pictures named by Config/ParticleConfig.xml (written by tools/gen_config/gen_particles.py).\n"
+write(CONFIG, XML_HEAD + "<root>\n" + "\n".join(entries) + "\n</root>\n")
+write(MANIFEST, "# Effect pictures named by Config/ParticleConfig.xml.\n# %s\n" % output.banner_text(TOOL)
       + "\n".join(pictures) + "\n")
-write(os.path.join(ROOT, "Resources", FINGERS),
+write(os.path.join(RESOURCES, FINGERS),
       frame_list([("finger_1.png", (0, 0, 32, 32)), ("finger_2.png", (32, 0, 32, 32))], "finger.png"))
-write(os.path.join(ROOT, "Resources", SPARKLE), "\n".join([
-    '<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0"><dict>',
+write(os.path.join(RESOURCES, SPARKLE), XML_HEAD + "\n".join([
+    '<plist version="1.0"><dict>',
     "  <key>duration</key><real>1.5</real>", "  <key>particleLifespan</key><real>0.5</real>",
     "  <key>maxParticles</key><integer>20</integer>", "  <key>emissionRate</key><real>12</real>",
     "  <key>textureFileName</key><string>sparkle.png</string>", "</dict></plist>", ""]))
-write(os.path.join(ROOT, "Resources", EFFECT_DIR, "Armature", "waitSpin", "waitSpin.ExportJson"), """{
+write(os.path.join(RESOURCES, EFFECT_DIR, "Armature", "waitSpin", "waitSpin.ExportJson"), """{
   "version": 1,
   "armatures": [
     {

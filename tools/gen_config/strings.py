@@ -195,6 +195,17 @@ def english_texts():
     return FEATURE_TEXTS + data_texts() + LAYOUT_TEXTS
 
 
+# Texts that open only some tables, by language number: the intro comic's skip button. The Japanese and Korean
+# tables leave it out, so the store gives them the English text.
+FIRST_TEXTS = [
+    ("StorySkip", {0: "Skip", 1: "Skip", 2: "Skip", 3: "Saltar"}),
+]
+
+
+def first_texts(language):
+    return [(key, texts[language]) for key, texts in FIRST_TEXTS if language in texts]
+
+
 # Translations at hand; every other key carries the English text.
 TRANSLATIONS = {
     1: {"LogoClickDesc": "UI/Lang/clickDesc.png", "UpgradeTower": "升级", "MaxTowerLevel": "已满级",
