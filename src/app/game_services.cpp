@@ -2,6 +2,7 @@
 
 #include "app/game_scene.h"
 #include "app/test_manager.h"
+#include "boss/boss.h"
 #include "boss/boss_manager.h"
 #include "common/sound_manager.h"
 #include "data/data_center.h"
@@ -55,6 +56,7 @@ const std::vector<GameServices::sService>& GameServices::All() {
         {"GameScene", GameScene::ResetForTest},
         {"Thing", Thing::ResetForTest},
         {"BulletBubble", BulletBubble::ResetForTest},
+        {"Boss", Boss::ResetForTest},
     };
     return services;
 }

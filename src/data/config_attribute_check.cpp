@@ -1,6 +1,7 @@
 #include "data/config_attribute_check.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include <tinyxml2.h>
 
@@ -60,6 +61,56 @@ bool WordRows(const Element* element, int depth, const char* attribute) {
     return Is(element->Name(), "node") && Rows<sTowerWordInfo>(element, depth, attribute);
 }
 
+bool OneOf(const char* attribute, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (Is(attribute, name)) return true;
+    return false;
+}
+
+// The boss table (read by the boss manager): root timings, bosses, their phases.
+bool BossRows(const Element*, int depth, const char* attribute) {
+    if (depth == 0)
+        return OneOf(attribute,
+                     {"appearPosY", "forceWanderTime", "idleTime", "escapeInWaitTime", "returnWaitTime",
+                      "dieToDropCoinTime", "awayToFadeOutTime", "dieToCollectCoinTime"});
+    if (depth == 2)
+        return OneOf(attribute, {"hpPerMoreThen", "dropCoin", "skillBall", "skillBallPosID", "skillBallLink",
+                                 "skillBarrier", "skillPet", "scale", "skillBubble", "skillHole",
+                                 "skillAddHP", "skillReduceTime", "shield"});
+    if (depth != 1) return false;
+    if (std::strncmp(attribute, "effect", 6) == 0) return true;
+    return OneOf(attribute, {"id",
+                             "res",
+                             "icon",
+                             "name",
+                             "collider",
+                             "type",
+                             "level",
+                             "cost",
+                             "time",
+                             "moveDistanceFromRangeEdge",
+                             "awayFromScreenTopEdge",
+                             "hp",
+                             "divideDistance",
+                             "divideScale",
+                             "divideEffect",
+                             "speed",
+                             "rewardItem",
+                             "rewardMoney",
+                             "rewardTicket",
+                             "rewardMoneyKilled",
+                             "rewardTicketKilled",
+                             "skillCD",
+                             "hurtPercentWhenEmit",
+                             "skillEmitTime"});
+}
+
+bool BossStageRows(const Element*, int depth, const char* attribute) {
+    if (depth == 0) return OneOf(attribute, {"infiniteStartStageID", "nextChallengeCD"});
+    return depth == 1 &&
+           OneOf(attribute, {"id", "desc", "lockDesc", "type", "bossID", "unlockSceneLevel", "preStageID"});
+}
+
 struct CheckedTable {
     const char* path;
     Reads reads;
@@ -92,6 +143,8 @@ const CheckedTable kCheckedTables[] = {
     {"Config/ResetConfig.xml", Rows<sResetConfig>},
     {"Config/BossPrizeConfig.xml", Rows<sBossPrizeConfig>},
     {"Config/WordConfig.xml", WordRows},
+    {"Config/BossConfig.xml", BossRows},
+    {"Config/BossStageConfig.xml", BossStageRows},
 };
 
 void CollectUnread(const std::string& path, Reads reads, const Element* element, int depth,

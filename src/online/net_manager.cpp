@@ -1,5 +1,8 @@
 #include "online/net_manager.h"
 
+#include "data/global_data.h"
+#include "data/save_data_center.h"
+
 NetManager* NetManager::s_Instance = nullptr;
 
 NetManager* NetManager::GetInstance() {
@@ -19,4 +22,9 @@ void NetManager::sendEvent(int type, const std::string& key, const std::string& 
 void NetManager::ClearForTest() {
     m_vecLogged.clear();
     m_vecEvents.clear();
+}
+
+int64_t NetManager::GetTime() {
+    const sGlobalData* record = SaveDataCenter::GetInstance()->GetGlobalData();
+    return record && record->m_llServerTime > 0 ? record->m_llServerTime : 0;
 }

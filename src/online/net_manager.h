@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     void OnEnterBackground() {}
     // Back from the background: the server time is refreshed once it is old enough.
     void OnEnterForeground() {}
+
+    // Server seconds; without a server reply yet, the server time saved in the player record (0 without one).
+    int64_t GetTime();
 
     // A remote diagnostics line ("common/logInfo"); cb runs once it has been handled.
     void Log(const std::string& text, std::function<void()> cb = nullptr);

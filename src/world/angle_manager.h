@@ -46,6 +46,8 @@ public:
     void OnEnterForeground() {}
     // Removes a visiting angel at once (a world change begins).
     void ForceDestroyCurAngle() {}
+    // Angel visits go on after a boss stage.
+    void Resmue() {}
     // The run was reset.
     void Reset() {}
 

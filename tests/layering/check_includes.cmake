@@ -48,6 +48,8 @@ set(src_edges
   "src/online   : engine src/data"
   "src/ui       : engine src/common src/data src/effects"
   "src/boss     : engine src/world"
+  # The boss fight drives the field (GameScene and its layers), the windows, the saved state and analytics.
+  "src/boss     : src/app src/common src/data src/effects src/online src/ui"
   # The battle's things reach the scene that holds them (GameScene and its layers).
   "src/world    : engine src/app src/boss src/common src/data src/effects src/online src/tutorial src/ui"
   "src/app      : engine src/boss src/common src/data src/effects src/online src/tutorial src/ui src/world"

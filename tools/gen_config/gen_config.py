@@ -335,6 +335,59 @@ RESET_ROWS = [dict(moneyNum=150000000000, addMoneyPer=0.1, addDamagePer=0.1, pri
 BOSS_PRIZES = [dict(curNum=0, prizeNum=3, prizeType=0, prizeValue=1601, prizeRes=1601),
                dict(curNum=1, prizeNum=1, prizeType=1, prizeValue="0.1,0.1", prizeRes="+10%"),
                dict(curNum=2, prizeNum=0, prizeType=2)]
+# ---- bosses and boss stages
+
+BOSS_COMMON = dict(collider="-60,0,120,140", time=60, speed=80, moveDistanceFromRangeEdge="20,20",
+                   awayFromScreenTopEdge=20, effect1="true,shine,effect1,BossShine",
+                   effect2="false,unshine,effect1,BossShine", rewardMoney="5000,RewardCoin",
+                   rewardTicket="10,RewardTicket", rewardMoneyKilled="1000,RewardCoin",
+                   rewardTicketKilled="2,RewardTicket", skillCD="4,6", hurtPercentWhenEmit=0.5, skillEmitTime=3)
+BOSSES = [
+    (dict(id=1, type=1, level=3, res="bossA", hp="100,40,15", divideDistance="80,60", divideScale="0.7,0.5",
+          divideEffect="DivideFx,0,0,1,1,DivideFx,0,0,1,1", rewardItem=1),
+     dict(skillBarrier="30,BarrierFx,BarrierDie,30", skillPet="10,PetFx,PetDie,20,60")),
+    (dict(id=2, type=2, level=3, res="bossB", hp=300, rewardItem=3),
+     dict(scale="1,1.3,BossBScale", skillBubble="3,BubbleFx,BubbleDie,25,200",
+          skillHole="3,HoleFx,HoleDie,80,200")),
+    (dict(id=3, type=3, level=3, res="bossC", hp=400, rewardItem=5),
+     dict(shield="50,ShieldFx,ShieldBreak,0,0,40", skillAddHP="0.1,AddHPFx,AddHPDie,AddHPHeal,20,150",
+          skillReduceTime="5,ReduceTimeFx,ReduceTimeMiss,ReduceTimeHit,30,300")),
+    (dict(id=4, type=2, level=1, res="bossB", hp=300, rewardItem=0),
+     dict(scale="0,1,BossBScale", skillBubble="3,BubbleFx,BubbleDie,25,200",
+          skillHole="3,HoleFx,HoleDie,80,200")),
+]
+BOSS_PHASES = [0.6, 0.3, 0]
+
+
+def boss_lines():
+    root = dict(appearPosY=600, forceWanderTime="3,5", idleTime=1, escapeInWaitTime=0.5, returnWaitTime=2,
+                dieToDropCoinTime=1, awayToFadeOutTime=1, dieToCollectCoinTime=1)
+    lines = ["<root %s>" % attrs(root)]
+    for boss, skills in BOSSES:
+        row = dict(id=boss["id"], res=boss["res"], icon="BossIcon%d,BossIcon%dGray" % (boss["id"], boss["id"]),
+                   name="BossName%d" % boss["id"])
+        row.update(BOSS_COMMON)
+        row.update(boss)
+        lines.append("  <boss %s>" % attrs(row))
+        for threshold in BOSS_PHASES:
+            phase = dict(hpPerMoreThen=threshold, dropCoin="1,5,0,2,3,0.5", skillBall="20,2,SkillBall,SkillBallDie,25",
+                         skillBallPosID=3, skillBallLink="SkillLink,0,60")
+            phase.update(skills)
+            lines.append("    " + element("phase", phase))
+        lines.append("  </boss>")
+    return lines + ["</root>"]
+
+
+def stage_rows():
+    rows = []
+    for stage in range(1, 10):
+        first = (stage - 1) % 3 == 0
+        rows.append(dict(id=stage, desc="StageDesc%d" % stage, lockDesc="StageLockDesc%d" % stage,
+                         type=(stage - 1) // 3 + 1, bossID=[1, 2, 3, 4][(stage - 1) % 4],
+                         unlockSceneLevel=1 if stage == 1 else -1, preStageID="" if first else stage - 1))
+    return rows
+
+
 MISC_PRIZE = [("offline", 0.5), ("offlinedouble", 1.0), ("steal", 0.2), ("stealdouble", 0.4), ("likedouble", 2),
               ("likecoin", 60), ("singleInvite", 10), ("multiInvite1", 20), ("multiInvite2", 50),
               ("multiInvite3", 1), ("multiInviteRes1", "PointPrize1"), ("multiInviteRes2", "PointPrize2"),
@@ -384,6 +437,8 @@ def main():
     flat_table("ResetConfig.xml", RESET_ROWS, row_name="reset")
     flat_table("BossPrizeConfig.xml", BOSS_PRIZES, row_name="prize")
     write("MiscConfig.xml", misc_lines())
+    write("BossConfig.xml", boss_lines())
+    flat_table("BossStageConfig.xml", stage_rows(), dict(infiniteStartStageID=10, nextChallengeCD=120), row_name="stage")
     for language, suffix in enumerate(LANGUAGE_FILES):
         write("StringResConfig-%s.xml" % suffix, string_lines(language))
 
