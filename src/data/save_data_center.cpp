@@ -223,6 +223,8 @@ bool SaveDataCenter::IsTechUpgradable(int type) const {
 // Bases ------------------------------------------------------------------------------------------------
 
 bool SaveDataCenter::IsBaseUnlock(int id) const {
+    // 0 marks a free slot: "no base" is never unlocked.
+    if (id < 1) return false;
     const int32_t* slots = m_sGlobalData.m_arrUnlockedBaseID;
     return std::find(slots, slots + kBaseSlots, id) != slots + kBaseSlots;
 }
@@ -235,7 +237,7 @@ int SaveDataCenter::GetBaseUnlockNum() const {
 void SaveDataCenter::UnlockBase(int id) {
     int32_t* slots = m_sGlobalData.m_arrUnlockedBaseID;
     int32_t* free = std::find(slots, slots + kBaseSlots, 0);
-    if (IsBaseUnlock(id) || free == slots + kBaseSlots) return;
+    if (id < 1 || IsBaseUnlock(id) || free == slots + kBaseSlots) return;
     *free = id;
     SaveGlobalData(&m_sGlobalData, true);
     int payload = id;
@@ -246,7 +248,7 @@ void SaveDataCenter::UnlockBase(int id) {
 void SaveDataCenter::SetBaseLockDontSendEvent(int id, bool bLock) {
     int32_t* slots = m_sGlobalData.m_arrUnlockedBaseID;
     int32_t* slot = std::find(slots, slots + kBaseSlots, bLock ? id : 0);
-    if (slot == slots + kBaseSlots || (!bLock && IsBaseUnlock(id))) return;
+    if (id < 1 || slot == slots + kBaseSlots || (!bLock && IsBaseUnlock(id))) return;
     *slot = bLock ? 0 : id;
     SaveGlobalData(&m_sGlobalData, true);
 }
@@ -254,6 +256,8 @@ void SaveDataCenter::SetBaseLockDontSendEvent(int id, bool bLock) {
 // Unlocked towers --------------------------------------------------------------------------------------
 
 bool SaveDataCenter::IsTowerUnlocked(int id) const {
+    // A negative value marks a free slot: "no tower" is never unlocked.
+    if (id < 1) return false;
     const int32_t* slots = m_sGlobalData.m_arrUnlockedTowerID;
     return std::find(slots, slots + kTowerSlots, id) != slots + kTowerSlots;
 }
@@ -264,7 +268,7 @@ bool SaveDataCenter::IsTowerUnlockedByType(int type) const {
 }
 
 void SaveDataCenter::UnlockTower(int id) {
-    if (IsTowerUnlocked(id)) return;
+    if (id < 1 || IsTowerUnlocked(id)) return;
     int32_t* slots = m_sGlobalData.m_arrUnlockedTowerID;
     int32_t* free = std::find_if(slots, slots + kTowerSlots, [](int32_t slot) { return slot < 0; });
     if (free == slots + kTowerSlots) {

@@ -190,8 +190,9 @@ void BulletBase::ForgetEffects() {
 }
 
 void BulletBase::SpawnFan(int id, int n, float angle) {
+    // A fan of one flies at the fan's first edge, +angle / 2.
     const float step = n > 1 ? angle / static_cast<float>(n - 1) : 0;
-    float e = n > 1 ? -angle / 2 : 0;
+    float e = -angle / 2;
     for (int i = 0; i < n; ++i, e += step) {
         const Vec2 d = m_vec2Direction.rotateByAngle(Vec2::ZERO, -e * 0.017453293f);
         // A row without a bullet gives nothing; the fan goes on.
