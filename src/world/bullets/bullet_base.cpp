@@ -12,6 +12,7 @@
 #include "data/save_data_center.h"
 #include "effects/particle_base.h"
 #include "effects/particle_manager.h"
+#include "engine/base/saturating.h"
 #include "world/bullets/bullet_kinds.h"
 #include "world/collider_shape.h"
 
@@ -73,7 +74,8 @@ bool BulletBase::init(const sBulletInfo* info, Vec2 direction, Vec2 target) {
     if (engine::Node* layer = GetMainSubLayer(m_nSubLayer)) layer->addChild(this);
     const sGlobalData* record = SaveDataCenter::GetInstance()->GetGlobalData();
     const float bonus = record ? record->m_fDamageBonusPer : 0.0f;
-    m_nBossDamage = static_cast<int32_t>(static_cast<float>(info->pParam->bossDamage) * (1.0f + bonus));
+    m_nBossDamage =
+        engine::SaturatingCast<int32_t>(static_cast<float>(info->pParam->bossDamage) * (1.0f + bonus));
     return true;
 }
 
