@@ -508,12 +508,14 @@ bool SaveDataCenter::SaveAccountData() {
 bool SaveDataCenter::LoadAccountData() {
     std::string payload;
     if (!SaveEnvelope::Load(kAccountDataKey, kSaveKey, payload)) return true;
-    bool readPlain = false;
-    // An older save keeps uid and key in the clear: taken once, then stored sealed.
-    if (m_sAccountInfo.ParseSaveData(payload.data(), static_cast<int>(payload.size()), &readPlain) &&
-        readPlain) {
-        SaveAccountData();
-    }
+    sAccountInfo::eLoginRead login = sAccountInfo::LOGIN_SEALED;
+    if (!m_sAccountInfo.ParseSaveData(payload.data(), static_cast<int>(payload.size()), &login)) return true;
+    // An older save keeps uid and key unmarked: taken once, then stored sealed. A login that does not open
+    // is not stored over, so a device key put back later still opens it.
+    if (login == sAccountInfo::LOGIN_OLDER_FORM) SaveAccountData();
+    if (login == sAccountInfo::LOGIN_DROPPED)
+        engine::log(
+            "SaveDataCenter: the stored login does not open under this device's key; a new one is needed");
     return true;
 }
 
