@@ -159,6 +159,10 @@ TEST(GameHost, ARefusedCommandLineSaysWhyInOneLineAndPointsToHelp) {
         {"--seed 4294967296", "game-host: --seed wants a number from 0 to 4294967295, not \"4294967296\""},
         {"--screenshot 2", "game-host: --screenshot wants T:FILE (T seconds of game time), not \"2\""},
         {"--help --frames", "game-host: --frames needs a value"},
+        {"--data --bogus", "game-host: unknown option --bogus"},
+        {"--log --frames 2", "game-host: --log needs a value"},
+        {"--screen 16385x16384",
+         "game-host: --screen wants at most 16384 x 16384 pixels in all, not \"16385x16384\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
