@@ -69,7 +69,11 @@ int HostRunner::run() {
     }
     director->setCaptureEnabled(false);
     if (!director->isEnded()) enterBackground();
-    UserDefault::getInstance()->flush();
+    const bool stored = UserDefault::getInstance()->flush();
+    if (!stored) {
+        std::fprintf(stderr, "game-host: the last store of the settings failed: %s\n",
+                     UserDefault::getInstance()->getStorageFilePath().c_str());
+    }
     bool shotsWritten = _screenshots.finish();
     if (!_options.dumpState.empty()) {
         std::string error;
@@ -78,7 +82,7 @@ int HostRunner::run() {
             return 1;
         }
     }
-    return shotsWritten ? 0 : 1;
+    return shotsWritten && stored ? 0 : 1;
 }
 
 bool HostRunner::setUp() {
@@ -193,6 +197,8 @@ void HostRunner::enterBackground() {
     } else {
         Director::getInstance()->stopAnimation();
     }
+    // What the game stored on its way out is written at once, as a phone may end the app any time now.
+    UserDefault::getInstance()->flush();
 }
 
 void HostRunner::enterForeground() {

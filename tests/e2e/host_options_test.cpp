@@ -175,3 +175,21 @@ TEST(GameHost, ARefusedCommandLineSaysWhyInOneLineAndPointsToHelp) {
         EXPECT_NE(said[1].find("--help"), std::string::npos) << said[1];
     }
 }
+
+TEST(GameHost, ARunWhoseLastStoreFailedEndsNonZeroAndSaysSo) {
+    // A settings file already past the file-size limit: every write of it fails, none ends the process.
+    const std::string data = ::testing::TempDir() + "host_fsize_" + std::to_string(getpid());
+    mkdir(data.c_str(), 0700);
+    const std::string settings = data + "/settings.xml";
+    std::ofstream(settings) << "<settings version=\"1\"><string key=\"pad\">" << std::string(8192, 'p')
+                            << "</string></settings>";
+    const std::string errors = data + "_errors.txt";
+    const int status = RunCommand("bash -c 'ulimit -f 4; exec " + std::string(IDLE_GAME_HOST) +
+                                  " --frames 30 --data " + data + "' 2>" + errors + " >/dev/null");
+    EXPECT_EQ(status, 1);
+    const std::string said = ReadFile(errors);
+    EXPECT_NE(said.find("game-host: the last store of the settings failed: " + settings), std::string::npos)
+        << said;
+    EXPECT_NE(ReadFile(settings).find(std::string(8192, 'p')), std::string::npos);  // the old file is kept
+    RunCommand("rm -rf '" + data + "' '" + errors + "'");
+}
