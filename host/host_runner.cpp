@@ -16,6 +16,7 @@
 #include "engine/platform/random_helper.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/user_default.h"
+#include "output_path.h"
 #include "state_dump.h"
 
 using namespace engine;
@@ -100,6 +101,8 @@ bool HostRunner::setUp() {
 
 bool HostRunner::setUpLog() {
     if (_options.log.empty()) return true;
+    std::string error;
+    if (!OutputPath::prepare(_options.log, error)) return fail("log: " + error);
     _logFile = std::fopen(_options.log.c_str(), "a");
     if (!_logFile) return fail("cannot write the log file " + _options.log);
     std::FILE* file = _logFile;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <new>
 
+#include "output_path.h"
+
 ScreenshotTaker::ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots) {
     for (const HostOptions::Screenshot& shot : shots) {
         // A small allowance keeps times that are whole frames (0.5 s = frame 30) on their frame.
@@ -30,8 +32,10 @@ void ScreenshotTaker::writeDue(long long frame, const engine::DrawList& list) {
         std::filesystem::path where = std::filesystem::absolute(it->shot.file, error);
         bool written = false;
         const char* failure = "could not be written to";
+        std::string folderError;
         try {
-            written = _renderer.renderToPng(list, it->shot.file);
+            written =
+                OutputPath::prepare(it->shot.file, folderError) && _renderer.renderToPng(list, it->shot.file);
         } catch (const std::bad_alloc&) {
             failure = "could not be allocated for";  // a frame too large for this machine's memory
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "host_process.h"
 
@@ -112,7 +113,15 @@ TEST(GameHost, RefusesWhatItCannotUseWithAOneLineReason) {
     };
     std::string badScript = writeFile("host_bad_input.txt", "0.1 down 1 2 3\n0.2 jump 1 2 3\n");
     std::string notAFolder = writeFile("host_not_a_folder", "x");
+    std::string aFolder = ::testing::TempDir() + "host_input_folder_" + std::to_string(getpid());
+    mkdir(aFolder.c_str(), 0700);
+    std::string wildScript =
+        writeFile("host_wild_input.txt", "0.1 \x01jump\t" + std::string(200, 'z') + "\n");
     const Case cases[] = {
+        {"--frames 1 --input " + aFolder, 1, aFolder + " is a folder, not a script"},
+        // The line is echoed with its control bytes escaped, cut to 80 characters.
+        {"--frames 1 --input " + wildScript, 1,
+         "line 1: not an input event: 0.1 \\x01jump\\x09" + std::string(64, 'z') + "\n"},
         {"--frames 1 --input " + badScript, 1, "line 2"},
         {"--frames 1 --resources /nonexistent/resources", 1, "resources folder not found"},
         {"--frames 1 --data " + notAFolder, 1, "settings folder cannot be used"},
@@ -128,13 +137,18 @@ TEST(GameHost, RefusesWhatItCannotUseWithAOneLineReason) {
     }
 }
 
-TEST(GameHost, WritesTheEngineLogToTheGivenFile) {
-    std::string logPath = ::testing::TempDir() + "host_log_" + std::to_string(getpid()) + ".txt";
-    std::remove(logPath.c_str());
-    HostRun run = runHost("--frames 2 --log " + logPath);
+TEST(GameHost, WritesTheEngineLogAndTheDumpIntoFoldersItMakes) {
+    const std::string root = ::testing::TempDir() + "host_out_" + std::to_string(getpid());
+    const std::string logPath = root + "/logs/run/log.txt";
+    const std::string dumpPath = root + "/dumps/state.json";
+    HostRun run = runHost("--frames 2 --log " + logPath + " --dump-state " + dumpPath);
     EXPECT_EQ(run.status, 0) << run.errors;
     std::ifstream log(logPath);
     EXPECT_TRUE(log.good()) << "the log file exists even when nothing was logged";
+    rapidjson::Document dump;
+    dump.Parse(ReadFile(dumpPath).c_str());
+    EXPECT_TRUE(dump.IsObject());
+    RunCommand("rm -rf '" + root + "'");
 }
 
 TEST(GameHost, HelpListsEveryOptionAsTheReadmeQuotesIt) {
