@@ -49,6 +49,33 @@ void BM_SaveCommitToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCommitToFile)->Unit(benchmark::kMicrosecond);
 
+// One frame of the game loop through to a settings file: `sets` stored values changed (the record among
+// them), then the frame's end, which writes the file once for all of them. With the second argument 0 the
+// sets are made outside a frame, each writing the file, as every set did before writes were coalesced.
+void BM_SaveFrame(benchmark::State& state) {
+    char folder[] = "/tmp/save_frame_XXXXXX";
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (!mkdtemp(folder) || !store->setStoragePath(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    SaveDataCenter* save = SaveDataCenter::GetInstance();
+    sGlobalData* record = save->GetGlobalData(false);
+    FillRecord(record);
+    const int sets = static_cast<int>(state.range(0));
+    const bool framed = state.range(1) != 0;
+    for (auto _ : state) {
+        if (framed) store->beginFrame();
+        record->m_llMoney += 1;
+        save->SaveGlobalData(record, true);
+        for (int i = 1; i < sets; ++i) store->setIntegerForKey("option" + std::to_string(i), i);
+        if (framed) store->endFrame();
+    }
+    store->resetForTest();
+    std::system((std::string("rm -rf ") + folder).c_str());
+}
+BENCHMARK(BM_SaveFrame)->Args({1, 1})->Args({10, 1})->Args({10, 0})->Unit(benchmark::kMicrosecond);
+
 // Money caught between two stores: the record is committed without storing.
 void BM_AddMoneyHeldBack(benchmark::State& state) {
     engine::UserDefault::getInstance()->resetForTest();

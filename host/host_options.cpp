@@ -66,8 +66,17 @@ std::string setHelp(const std::string&, HostOptions& options) {
     return "";
 }
 
+// The largest frame the host draws: a screenshot of it is already gigabytes.
+const long long kMaxScreenPixels = 16384LL * 16384LL;
+
 std::string setScreen(const std::string& value, HostOptions& options) {
-    return parseScreen(value, options.screenWidth, options.screenHeight) ? "" : "WxH in pixels";
+    int width = 0, height = 0;
+    if (!parseScreen(value, width, height)) return "WxH in pixels";
+    if (static_cast<long long>(width) * height > kMaxScreenPixels)
+        return "at most 16384 x 16384 pixels in all";
+    options.screenWidth = width;
+    options.screenHeight = height;
+    return "";
 }
 
 std::string setFrames(const std::string& value, HostOptions& options) {
@@ -154,6 +163,11 @@ bool HostOptions::parse(int argc, char** argv, HostOptions& options, std::string
                 return false;
             }
             value = argv[++i];
+            // An option where the value belongs: the value is missing, and an unknown one is told as such.
+            if (value.rfind("--", 0) == 0 || value == "-h") {
+                error = find(value) ? argument + " needs a value" : "unknown option " + value;
+                return false;
+            }
         }
         std::string wanted = row->apply(value, options);
         if (!wanted.empty()) {

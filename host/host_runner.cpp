@@ -16,6 +16,7 @@
 #include "engine/platform/random_helper.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/user_default.h"
+#include "output_path.h"
 #include "state_dump.h"
 
 using namespace engine;
@@ -69,7 +70,11 @@ int HostRunner::run() {
     }
     director->setCaptureEnabled(false);
     if (!director->isEnded()) enterBackground();
-    UserDefault::getInstance()->flush();
+    const bool stored = UserDefault::getInstance()->flush();
+    if (!stored) {
+        std::fprintf(stderr, "game-host: the last store of the settings failed: %s\n",
+                     UserDefault::getInstance()->getStorageFilePath().c_str());
+    }
     bool shotsWritten = _screenshots.finish();
     if (!_options.dumpState.empty()) {
         std::string error;
@@ -78,7 +83,7 @@ int HostRunner::run() {
             return 1;
         }
     }
-    return shotsWritten ? 0 : 1;
+    return shotsWritten && stored ? 0 : 1;
 }
 
 bool HostRunner::setUp() {
@@ -96,6 +101,8 @@ bool HostRunner::setUp() {
 
 bool HostRunner::setUpLog() {
     if (_options.log.empty()) return true;
+    std::string error;
+    if (!OutputPath::prepare(_options.log, error)) return fail("log: " + error);
     _logFile = std::fopen(_options.log.c_str(), "a");
     if (!_logFile) return fail("cannot write the log file " + _options.log);
     std::FILE* file = _logFile;
@@ -193,6 +200,8 @@ void HostRunner::enterBackground() {
     } else {
         Director::getInstance()->stopAnimation();
     }
+    // What the game stored on its way out is written at once, as a phone may end the app any time now.
+    UserDefault::getInstance()->flush();
 }
 
 void HostRunner::enterForeground() {

@@ -1,9 +1,11 @@
 #include "input_script.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +22,21 @@ const std::map<std::string, InputScript::Kind>& kindsByName() {
     return kinds;
 }
 
+// A script line as an error message shows it: at most 80 characters, bytes that are not printable ASCII
+// as \xNN.
+std::string echoed(const std::string& line) {
+    const size_t kMaxEcho = 80;
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (unsigned char c : line) {
+        const std::string piece = c >= 0x20 && c < 0x7f ? std::string(1, static_cast<char>(c))
+                                                        : std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        if (shown.size() + piece.size() > kMaxEcho) break;
+        shown += piece;
+    }
+    return shown;
+}
+
 bool isTouch(InputScript::Kind kind) {
     return kind == InputScript::Kind::DOWN || kind == InputScript::Kind::MOVE ||
            kind == InputScript::Kind::UP || kind == InputScript::Kind::CANCEL;
@@ -28,6 +45,12 @@ bool isTouch(InputScript::Kind kind) {
 }  // namespace
 
 bool InputScript::load(const std::string& path, std::string& error) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        error = std::filesystem::is_directory(path, code) ? path + " is a folder, not a script"
+                                                          : "cannot read " + path;
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         error = "cannot read " + path;
@@ -60,7 +83,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             good = good && !(words >> rest);
         }
         if (!good) {
-            error = "line " + std::to_string(number) + ": not an input event: " + line;
+            error = "line " + std::to_string(number) + ": not an input event: " + echoed(line);
             return false;
         }
         _events.push_back(event);

@@ -1,4 +1,5 @@
 // game-host: plays the phone's part for the game library on a desktop.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -6,6 +7,8 @@
 #include "host_runner.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails (and is reported) instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     HostOptions options;
     std::string error;
     if (!HostOptions::parse(argc, argv, options, error)) {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <new>
+
+#include "output_path.h"
 
 ScreenshotTaker::ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots) {
     for (const HostOptions::Screenshot& shot : shots) {
@@ -27,11 +30,20 @@ void ScreenshotTaker::writeDue(long long frame, const engine::DrawList& list) {
         }
         std::error_code error;
         std::filesystem::path where = std::filesystem::absolute(it->shot.file, error);
-        if (_renderer.renderToPng(list, it->shot.file)) {
+        bool written = false;
+        const char* failure = "could not be written to";
+        std::string folderError;
+        try {
+            written =
+                OutputPath::prepare(it->shot.file, folderError) && _renderer.renderToPng(list, it->shot.file);
+        } catch (const std::bad_alloc&) {
+            failure = "could not be allocated for";  // a frame too large for this machine's memory
+        }
+        if (written) {
             std::printf("game-host: screenshot at %g s written to %s\n", it->shot.time,
                         where.string().c_str());
         } else {
-            std::fprintf(stderr, "game-host: screenshot at %g s could not be written to %s\n", it->shot.time,
+            std::fprintf(stderr, "game-host: screenshot at %g s %s %s\n", it->shot.time, failure,
                          where.string().c_str());
             _failed = true;
         }

@@ -1,10 +1,13 @@
 #include "state_dump.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+
+#include "output_path.h"
 
 #include "app/game_scene.h"
 #include "app/logo_scene.h"
@@ -27,6 +30,15 @@ const T& FieldAt(const sGlobalData& record, const sGlobalDataField& field, int i
     return reinterpret_cast<const T*>(base)[index];
 }
 
+// JSON has no NaN or infinity: such a number is written as null.
+void WriteNumber(Writer& out, double value) {
+    if (std::isfinite(value)) {
+        out.Double(value);
+    } else {
+        out.Null();
+    }
+}
+
 void WriteFieldValue(Writer& out, const sGlobalData& record, const sGlobalDataField& field, int index) {
     switch (field.m_eKind) {
         case sGlobalDataField::INT32:
@@ -36,7 +48,7 @@ void WriteFieldValue(Writer& out, const sGlobalData& record, const sGlobalDataFi
             out.Int64(FieldAt<int64_t>(record, field, index));
             break;
         case sGlobalDataField::FLOAT:
-            out.Double(FieldAt<float>(record, field, index));
+            WriteNumber(out, FieldAt<float>(record, field, index));
             break;
         case sGlobalDataField::INT16:
             out.Int(FieldAt<int16_t>(record, field, index));
@@ -75,13 +87,13 @@ void WriteTowers(Writer& out) {
         out.Int(tower.m_nTowerID);
         out.Key("m_vec2AimDirection");
         out.StartArray();
-        out.Double(tower.m_vec2AimDirection.x);
-        out.Double(tower.m_vec2AimDirection.y);
+        WriteNumber(out, tower.m_vec2AimDirection.x);
+        WriteNumber(out, tower.m_vec2AimDirection.y);
         out.EndArray();
         out.Key("m_fStartDelay");
-        out.Double(tower.m_fStartDelay);
+        WriteNumber(out, tower.m_fStartDelay);
         out.Key("m_fEndDelay");
-        out.Double(tower.m_fEndDelay);
+        WriteNumber(out, tower.m_fEndDelay);
         out.Key("m_sWordParam");
         out.StartObject();
         out.Key("m_nWordIndex");
@@ -138,6 +150,7 @@ std::string StateDump::Text() {
 }
 
 bool StateDump::Write(const std::string& path, std::string& error) {
+    if (!OutputPath::prepare(path, error)) return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << Text();
     file.close();

@@ -13,6 +13,7 @@
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/scheduler/scheduler.h"
+#include "engine/storage/user_default.h"
 #include "engine/ui/layout_loader.h"
 
 namespace engine {
@@ -74,11 +75,14 @@ void Director::mainLoop(float dt) {
     _services->scheduler->beginFrame(_totalFrames);
     _services->actionManager->beginFrame(_totalFrames);
     Clock::advanceFrame(_deltaTime);
+    // Settings changed during the frame are written once, at its end.
+    UserDefault::getInstance()->beginFrame();
     applyPendingScene();
     _services->actionManager->update(_deltaTime);
     _services->scheduler->runUpdates(_deltaTime);
     _services->scheduler->runTimers(_deltaTime);
     _services->scheduler->runHandOver();
+    UserDefault::getInstance()->endFrame();
     AutoreleasePool::getInstance()->drain();
     if (_captureEnabled) captureFrame();
 }

@@ -83,26 +83,30 @@ void GLView::handleTouches(EventTouch::EventCode code, int count, const intptr_t
         if (id == 0) continue;
         Vec2 location = convertFramePointToDesign(xs[i], ys[i]);
         points.push_back(TouchPoint{id, location.x, location.y});
-        if (ends) _touchIDs.erase(ids[i]);
+        if (ends) releaseTouch(ids[i]);
     }
     if (!points.empty()) Director::getInstance()->getEventDispatcher()->dispatchTouches(code, points);
 }
 
-// The smallest touch id from 1 not held by a touch in progress; 0 for an unknown pointer's later phase.
+// The smallest touch id from 1 not held by a touch in progress (the lowest clear bit); 0 for an unknown
+// pointer's later phase, and for a down while every id is held.
 int GLView::touchIDFor(intptr_t platformID, bool began) {
     auto it = _touchIDs.find(platformID);
     if (!began) return it == _touchIDs.end() ? 0 : it->second;
     if (it != _touchIDs.end()) return it->second;
-    auto taken = [this](int id) {
-        for (const auto& entry : _touchIDs) {
-            if (entry.second == id) return true;
-        }
-        return false;
-    };
-    int id = 1;
-    while (taken(id)) ++id;
+    constexpr unsigned kAllTaken = (1u << kMaxTouches) - 1;
+    if (_takenIDs == kAllTaken) return 0;
+    const int id = __builtin_ctz(~_takenIDs) + 1;
+    _takenIDs |= 1u << (id - 1);
     _touchIDs[platformID] = id;
     return id;
+}
+
+void GLView::releaseTouch(intptr_t platformID) {
+    auto it = _touchIDs.find(platformID);
+    if (it == _touchIDs.end()) return;
+    _takenIDs &= ~(1u << (it->second - 1));
+    _touchIDs.erase(it);
 }
 
 }  // namespace engine

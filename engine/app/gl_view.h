@@ -24,9 +24,12 @@ struct GLContextAttrs {
 };
 
 // The screen: its frame size in pixels, the design resolution and its policy, and the entry of platform
-// touches, which it turns into design points (origin bottom left) with touch ids from 1.
+// touches, which it turns into design points (origin bottom left) with touch ids from 1. At most
+// kMaxTouches touches are in progress at once; further downs are ignored until one ends.
 class GLView : public Ref {
 public:
+    static constexpr int kMaxTouches = 10;
+
     static GLView* create(const std::string& viewName);
     bool init(const std::string& viewName);
 
@@ -52,18 +55,24 @@ public:
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
 
-    void resetTouchesForTest() { _touchIDs.clear(); }
+    void resetTouchesForTest() {
+        _touchIDs.clear();
+        _takenIDs = 0;
+    }
 
 private:
     void handleTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
                        const float ys[]);
     int touchIDFor(intptr_t platformID, bool began);
+    // Frees the touch id of a touch that ended.
+    void releaseTouch(intptr_t platformID);
 
     std::string _viewName;
     Size _frameSize = Size(720.0f, 1280.0f);
     Size _designSize = Size(720.0f, 1280.0f);
     ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
     std::map<intptr_t, int> _touchIDs;  // platform pointer id -> touch id of a touch in progress
+    unsigned _takenIDs = 0;             // bit id - 1 set while touch id `id` is held
 };
 
 }  // namespace engine

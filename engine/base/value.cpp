@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/base/saturating.h"
 #include "engine/base/string_utils.h"
 
 namespace engine {
@@ -91,13 +92,14 @@ int Value::asInt() const {
         case Type::INTEGER:
             return _number.i;
         case Type::FLOAT:
-            return static_cast<int>(_number.f);
+            return SaturatingCast<int>(_number.f);
         case Type::DOUBLE:
-            return static_cast<int>(_number.d);
+            return SaturatingCast<int>(_number.d);
         case Type::BOOLEAN:
             return _number.b ? 1 : 0;
         case Type::STRING:
-            return std::atoi(_string.c_str());
+            // Leading digits only, as atoi reads them, but held at the ends of the range.
+            return SaturatingCast<int>(static_cast<double>(std::strtoll(_string.c_str(), nullptr, 10)));
         default:
             return 0;
     }

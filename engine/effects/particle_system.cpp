@@ -4,23 +4,30 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/saturating.h"
 #include "engine/scene/draw_recorder.h"
 
 namespace engine {
 
-void ParticleSystem::configure(const ValueMap& config, const std::string& texturePath) {
+bool ParticleSystem::configure(const ValueMap& config, const std::string& texturePath) {
+    auto rate = config.find("emissionRate");
+    const double life = config.at("particleLifespan").asDouble();
+    _life = std::isfinite(life) ? static_cast<float>(std::clamp(life, 0.0, 1e9)) : 0.0f;
+    _totalParticles = std::clamp(config.at("maxParticles").asInt(), 0, kMaxParticles);
+    if (rate != config.end()) {
+        const double given = rate->second.asDouble();
+        if (!std::isfinite(given) || given < 0 || given > kMaxEmissionRate) return false;
+        _emissionRate = static_cast<float>(given);
+    } else {
+        _emissionRate =
+            _life > 0 ? std::min(static_cast<float>(_totalParticles) / _life, kMaxEmissionRate) : 0;
+    }
     _config = config;
     _texturePath = texturePath;
     _duration = config.at("duration").asFloat();
-    _life = std::max(0.0f, config.at("particleLifespan").asFloat());
-    _totalParticles = std::max(0, config.at("maxParticles").asInt());
-    auto rate = config.find("emissionRate");
-    if (rate != config.end())
-        _emissionRate = rate->second.asFloat();
-    else
-        _emissionRate = _life > 0 ? _totalParticles / _life : 0;
     auto positionType = config.find("positionType");
     if (positionType != config.end()) _positionType = static_cast<PositionType>(positionType->second.asInt());
+    return true;
 }
 
 void ParticleSystem::onEnter() {
@@ -44,13 +51,13 @@ bool ParticleSystem::isActive() const {
 long ParticleSystem::emittedBefore(float time) const {
     float until = std::min(time, emissionEnd());
     if (_emissionRate <= 0 || until <= 0) return 0;
-    return static_cast<long>(std::ceil(static_cast<double>(until) * _emissionRate));
+    return SaturatingCast<long>(std::ceil(static_cast<double>(until) * _emissionRate));
 }
 
 int ParticleSystem::getParticleCount() const {
     // A particle emitted at e is alive while e < t <= e + life.
-    long alive = emittedBefore(_elapsed) - emittedBefore(_elapsed - _life);
-    return static_cast<int>(std::min<long>(alive, _totalParticles));
+    const long alive = emittedBefore(_elapsed) - emittedBefore(_elapsed - _life);
+    return static_cast<int>(std::clamp<long>(alive, 0, _totalParticles));
 }
 
 void ParticleSystem::draw(DrawRecorder& recorder) {

@@ -15,6 +15,9 @@ class ParticleSystem : public Node {
 public:
     enum class PositionType { FREE = 0, RELATIVE = 1, GROUPED = 2 };
     static constexpr float DURATION_INFINITY = -1;
+    // Engine limits on a description from outside: the live particles and the emissions per second.
+    static constexpr int kMaxParticles = 10000;
+    static constexpr float kMaxEmissionRate = 10000;
 
     std::string getDescription() const override { return "ParticleSystem"; }
     void onEnter() override;
@@ -48,8 +51,9 @@ public:
     const ValueMap& getConfig() const { return _config; }
 
 protected:
-    // The emission model, from a description already checked for its required keys.
-    void configure(const ValueMap& config, const std::string& texturePath);
+    // The emission model, from a description already checked for its required keys; the particle count is
+    // held at kMaxParticles. False when the emission rate is not a finite number from 0 to kMaxEmissionRate.
+    bool configure(const ValueMap& config, const std::string& texturePath);
 
 private:
     // Particles emitted before time `time` (and before emission ended).

@@ -36,8 +36,10 @@ bool ParticleSystemQuad::init(const std::string& plist) {
         texture = (slash == std::string::npos ? std::string() : plist.substr(0, slash + 1)) +
                   textureName->second.asString();
     }
-    configure(config, texture);
-    return true;
+    if (configure(config, texture)) return true;
+    log("particle system %s: the emission rate is not a number from 0 to %g", plist.c_str(),
+        static_cast<double>(kMaxEmissionRate));
+    return false;
 }
 
 }  // namespace engine

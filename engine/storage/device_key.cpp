@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "engine/base/log.h"
+#include "engine/storage/storage_files.h"
 #include "engine/storage/user_default.h"
 
 namespace engine {
@@ -43,19 +45,22 @@ std::string keyFileBesideSettings() {
            DeviceKey::kFileName;
 }
 
-bool readKeyFile(const std::string& path, std::string& key) {
+enum class KeyRead { OK, MISSING, BAD };
+
+// A key file that exists but is unreadable or of another size is BAD: it is kept, never written over.
+KeyRead readKeyFile(const std::string& path, std::string& key) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT ? KeyRead::MISSING : KeyRead::BAD;
     std::string bytes(DeviceKey::kKeySize + 1, '\0');
     const ssize_t got = read(fd, &bytes[0], bytes.size());
     close(fd);
-    if (got != static_cast<ssize_t>(DeviceKey::kKeySize)) return false;
+    if (got != static_cast<ssize_t>(DeviceKey::kKeySize)) return KeyRead::BAD;
     bytes.resize(DeviceKey::kKeySize);
     key.swap(bytes);
-    return true;
+    return KeyRead::OK;
 }
 
-// A temporary file of mode 0600 in the same folder, synced and renamed over path.
+// A temporary file of mode 0600 in the same folder, synced, renamed over path, and the folder synced.
 bool writeKeyFile(const std::string& path, const std::string& key) {
     const std::string temp = path + ".tmp";
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -68,6 +73,20 @@ bool writeKeyFile(const std::string& path, const std::string& key) {
         std::remove(temp.c_str());
         return false;
     }
+    StorageFiles::syncFolderOf(path);
+    return true;
+}
+
+// A damaged key file is moved aside so the sealed values it opened stay recoverable by hand; true when
+// the place is free for a new key.
+bool setAsideBadKey(const std::string& path) {
+    const std::string aside = StorageFiles::moveAside(path);
+    if (aside.empty()) {
+        log("DeviceKey: %s does not read as a key and cannot be moved aside; a key for this run only",
+            path.c_str());
+        return false;
+    }
+    log("DeviceKey: %s does not read as a key, kept as %s; a new key is made", path.c_str(), aside.c_str());
     return true;
 }
 
@@ -78,9 +97,11 @@ const std::string& currentKey() {
     if (!s.key.empty() && s.filePath == path) return s.key;
     s.filePath = path;
     s.key.clear();
-    if (!path.empty() && readKeyFile(path, s.key)) return s.key;
+    const KeyRead read = path.empty() ? KeyRead::MISSING : readKeyFile(path, s.key);
+    if (read == KeyRead::OK) return s.key;
+    const bool keep = !path.empty() && (read == KeyRead::MISSING || setAsideBadKey(path));
     s.key = randomBytes(DeviceKey::kKeySize);
-    if (!path.empty() && !writeKeyFile(path, s.key)) log("DeviceKey: cannot write %s", path.c_str());
+    if (keep && !writeKeyFile(path, s.key)) log("DeviceKey: cannot write %s", path.c_str());
     return s.key;
 }
 

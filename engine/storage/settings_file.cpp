@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/storage/base64.h"
+#include "engine/storage/storage_files.h"
 
 namespace engine {
 
@@ -90,12 +91,6 @@ bool readEntry(const tinyxml2::XMLElement* element, std::string& key, UserDefaul
     return !encoded || Base64::decode(entry.bytes, entry.bytes);
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
@@ -168,7 +163,6 @@ SettingsFile::LoadResult SettingsFile::load(const std::string& path, Entries& en
 }
 
 bool SettingsFile::save(const std::string& path, const Entries& entries) {
-    std::string folder = folderOf(path);
     std::vector<char> temporary(path.begin(), path.end());
     const char suffix[] = ".XXXXXX";
     temporary.insert(temporary.end(), suffix, suffix + sizeof(suffix));
@@ -182,11 +176,7 @@ bool SettingsFile::save(const std::string& path, const Entries& entries) {
         return false;
     }
     // The rename itself is durable only once the folder is synced.
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    StorageFiles::syncFolderOf(path);
     return true;
 }
 

@@ -1,5 +1,10 @@
 #include "engine/storage/user_default.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/base/string_utils.h"
 #include "engine/storage/settings_file.h"
+#include "engine/storage/storage_files.h"
 
 namespace engine {
 
@@ -71,47 +77,79 @@ Data UserDefault::getDataForKey(const std::string& key, const Data& defaultValue
     return Data(reinterpret_cast<const unsigned char*>(entry->bytes.data()), entry->bytes.size());
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) {
-    store(key, Type::BOOL, value ? "true" : "false");
+bool UserDefault::setBoolForKey(const std::string& key, bool value) {
+    return store(key, Type::BOOL, value ? "true" : "false");
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    store(key, Type::INT, StringUtils::toString(value));
+bool UserDefault::setIntegerForKey(const std::string& key, int value) {
+    return store(key, Type::INT, StringUtils::toString(value));
 }
 
-void UserDefault::setFloatForKey(const std::string& key, float value) {
-    store(key, Type::FLOAT, StringUtils::toString(value));
+bool UserDefault::setFloatForKey(const std::string& key, float value) {
+    return store(key, Type::FLOAT, StringUtils::toString(value));
 }
 
-void UserDefault::setDoubleForKey(const std::string& key, double value) {
-    store(key, Type::DOUBLE, StringUtils::toString(value));
+bool UserDefault::setDoubleForKey(const std::string& key, double value) {
+    return store(key, Type::DOUBLE, StringUtils::toString(value));
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    store(key, Type::STRING, value);
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    return store(key, Type::STRING, value);
 }
 
-void UserDefault::setDataForKey(const std::string& key, const Data& value) {
-    store(key, Type::DATA, bytesOf(value));
+bool UserDefault::setDataForKey(const std::string& key, const Data& value) {
+    return store(key, Type::DATA, bytesOf(value));
 }
 
-void UserDefault::deleteValueForKey(const std::string& key) {
-    if (_entries.erase(key) != 0) flush();
+bool UserDefault::deleteValueForKey(const std::string& key) {
+    return _entries.erase(key) == 0 ? !_lastWriteFailed : changed();
 }
 
-void UserDefault::store(const std::string& key, Type type, std::string bytes) {
+bool UserDefault::store(const std::string& key, Type type, std::string bytes) {
     _entries[key] = Entry{type, std::move(bytes)};
-    flush();
+    return changed();
 }
 
-void UserDefault::flush() {
-    if (!_filePath.empty()) writeFile();
+bool UserDefault::changed() {
+    if (_filePath.empty()) return true;
+    if (!_inFrame) return writeFile();
+    _changedInFrame = true;
+    return !_lastWriteFailed;
 }
 
-bool UserDefault::writeFile() const {
-    if (SettingsFile::save(_filePath, _entries)) return true;
-    log("UserDefault: cannot write %s", _filePath.c_str());
-    return false;
+bool UserDefault::flush() {
+    _changedInFrame = false;
+    return _filePath.empty() || writeFile();
+}
+
+bool UserDefault::endFrame() {
+    _inFrame = false;
+    if (!_changedInFrame) return !_lastWriteFailed;
+    return flush();
+}
+
+bool UserDefault::writeFile() {
+    _lastWriteFailed = !SettingsFile::save(_filePath, _entries);
+    if (_lastWriteFailed) log("UserDefault: cannot write %s", _filePath.c_str());
+    return !_lastWriteFailed;
+}
+
+// Temporary files are named settings.xml.XXXXXX (six letters or digits); damaged copies (.bad) are kept.
+void UserDefault::removeOrphanedTemporaries(const std::string& folder) const {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string stem = std::string(kFileName) + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) continue;
+        if (!std::all_of(name.begin() + stem.size(), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
+        if (::unlink(path.c_str()) == 0)
+            log("UserDefault: removed %s, left by an interrupted write", path.c_str());
+    }
+    ::closedir(dir);
 }
 
 bool UserDefault::setStoragePath(const std::string& folder) {
@@ -120,7 +158,9 @@ bool UserDefault::setStoragePath(const std::string& folder) {
         log("UserDefault: cannot create the folder %s", folder.c_str());
         return false;
     }
+    removeOrphanedTemporaries(folder);
     _filePath = (folder.back() == '/' ? folder : folder + "/") + kFileName;
+    _lastWriteFailed = false;
     return loadFile();
 }
 
@@ -135,11 +175,13 @@ bool UserDefault::loadFile() {
             _entries.clear();
             return true;
         case SettingsFile::LoadResult::DAMAGED: {
-            std::string aside = _filePath + ".bad";
-            log("UserDefault: %s is damaged, kept as %s", _filePath.c_str(), aside.c_str());
             _entries.clear();
-            if (std::rename(_filePath.c_str(), aside.c_str()) == 0) return true;
-            log("UserDefault: cannot move %s aside", _filePath.c_str());
+            const std::string aside = StorageFiles::moveAside(_filePath);
+            if (!aside.empty()) {
+                log("UserDefault: %s is damaged, kept as %s", _filePath.c_str(), aside.c_str());
+                return true;
+            }
+            log("UserDefault: %s is damaged and cannot be moved aside", _filePath.c_str());
             break;
         }
         case SettingsFile::LoadResult::UNREADABLE:
@@ -154,6 +196,7 @@ bool UserDefault::loadFile() {
 void UserDefault::resetForTest() {
     _entries.clear();
     _filePath.clear();
+    _inFrame = _changedInFrame = _lastWriteFailed = false;
 }
 
 bool UserDefault::reloadFromStorageForTest() {

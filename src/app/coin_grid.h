@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/base/saturating.h"
 
 class Coin;
 
@@ -52,7 +54,10 @@ private:
         int row;
     };
 
-    static int CellOf(float coordinate) { return static_cast<int>(coordinate / kCellSize); }
+    // A point that is not finite lies outside the grid (-1); far points hold at the ends of the int range.
+    static int CellOf(float coordinate) {
+        return std::isfinite(coordinate) ? engine::SaturatingCast<int>(coordinate / kCellSize) : -1;
+    }
     bool InGrid(int column, int row) const;
     const Cell& CellAt(int column, int row) const { return m_vecCells[column * m_nRows + row]; }
     Cell& CellAt(int column, int row) { return m_vecCells[column * m_nRows + row]; }

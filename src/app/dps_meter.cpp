@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/base/saturating.h"
+
 void DpsMeter::Add(int64_t money) {
     if (m_queueBuckets.empty()) {
         m_queueBuckets.push_back(money);
     } else {
-        m_queueBuckets.back() += money;
+        m_queueBuckets.back() = engine::SaturatingAdd(m_queueBuckets.back(), money);
     }
 }
 
@@ -23,6 +25,7 @@ void DpsMeter::Update(float dt) {
 }
 
 int64_t DpsMeter::GetCurDPS() const {
-    int64_t sum = std::accumulate(m_queueBuckets.begin(), m_queueBuckets.end(), int64_t(0));
+    const int64_t sum =
+        std::accumulate(m_queueBuckets.begin(), m_queueBuckets.end(), int64_t(0), engine::SaturatingAdd);
     return sum / std::max<int64_t>(static_cast<int64_t>(m_queueBuckets.size()), 1);
 }

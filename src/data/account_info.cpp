@@ -1,5 +1,6 @@
 #include "data/account_info.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/data_archive.h"
@@ -10,9 +11,12 @@ namespace {
 // Contexts bound to each sealed field, so a sealed key cannot stand in for the uid.
 const char kUidContext[] = "AccountData.uid";
 const char kKeyContext[] = "AccountData.key";
-// The plain text of a sealed field leaves room for the nonce and tag within the field's limit.
+// What a sealed field starts with (a plain login id or key never holds a zero byte), so a value that fails
+// to open is known to be cipher text and is never taken as an older plain value.
+const std::string kSealMark("\0SK1", sAccountInfo::kSealMarkLength);
+// The plain text of a sealed field leaves room for the mark, nonce and tag within the field's limit.
 const int kMaxSealedPlainLength =
-    sAccountInfo::kMaxStringLength - static_cast<int>(engine::DeviceKey::kSealOverhead);
+    sAccountInfo::kMaxStringLength - static_cast<int>(engine::DeviceKey::kSealOverhead + kSealMark.size());
 
 // s cut to at most max bytes, never inside a UTF-8 sequence.
 std::string ClampAtCharacter(const std::string& s, int max) {
@@ -37,12 +41,34 @@ bool ReadString(CDataArchive& archive, std::string& s) {
     return archive.Seek(length) >= 0;
 }
 
-// The stored bytes of a sealed field; bytes that do not unseal are an older plain value, taken once.
-std::string OpenSealed(const std::string& stored, const char* context, bool& readPlain) {
+// Printable ASCII, as the server's login ids and keys are: what an older save kept in the clear.
+bool IsPlainLoginText(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+std::string Seal(const std::string& plain, const char* context) {
+    return kSealMark + engine::DeviceKey::seal(ClampAtCharacter(plain, kMaxSealedPlainLength), context);
+}
+
+// How a stored login field was read.
+enum class FieldRead { SEALED, OLDER_FORM, DROPPED };
+
+// The plain text of a stored login field. A marked value that does not open under this device's key is
+// dropped; unmarked values are an older form (sealed without the mark, or plain text), to be stored again.
+std::string OpenSealed(const std::string& stored, const char* context, FieldRead& how) {
     std::string plain;
+    how = FieldRead::SEALED;
+    if (stored.empty()) return plain;
+    if (stored.compare(0, kSealMark.size(), kSealMark) == 0) {
+        if (!engine::DeviceKey::unseal(stored.substr(kSealMark.size()), context, plain))
+            how = FieldRead::DROPPED;
+        return plain;
+    }
+    how = FieldRead::OLDER_FORM;
     if (engine::DeviceKey::unseal(stored, context, plain)) return plain;
-    readPlain = true;
-    return stored;
+    if (IsPlainLoginText(stored)) return stored;
+    how = FieldRead::DROPPED;
+    return "";
 }
 
 }  // namespace
@@ -51,10 +77,8 @@ void sAccountInfo::GetSaveData(char* buf, int& len) const {
     CDataArchive archive(buf, len);
     len = 0;
     if (!buf) return;
-    const std::string uid =
-        engine::DeviceKey::seal(ClampAtCharacter(m_strUid, kMaxSealedPlainLength), kUidContext);
-    const std::string key =
-        engine::DeviceKey::seal(ClampAtCharacter(m_strKey, kMaxSealedPlainLength), kKeyContext);
+    const std::string uid = Seal(m_strUid, kUidContext);
+    const std::string key = Seal(m_strKey, kKeyContext);
     const bool written = archive.WriteValue<int32_t>(1) && archive.WriteValue(m_nUserID) &&
                          WriteString(archive, uid) && WriteString(archive, key) &&
                          WriteString(archive, ClampAtCharacter(m_strName, kMaxStringLength)) &&
@@ -65,7 +89,7 @@ void sAccountInfo::GetSaveData(char* buf, int& len) const {
     len = written ? archive.GetBufferOffset() : 0;
 }
 
-bool sAccountInfo::ParseSaveData(const char* data, int len, bool* pReadPlain) {
+bool sAccountInfo::ParseSaveData(const char* data, int len, eLoginRead* pLoginRead) {
     std::vector<char> bytes(data, data + (data && len > 0 ? len : 0));
     CDataArchive archive(bytes.data(), static_cast<int>(bytes.size()));
     int32_t version = 0;
@@ -78,10 +102,19 @@ bool sAccountInfo::ParseSaveData(const char* data, int len, bool* pReadPlain) {
         !archive.ReadValue(read.m_llUpdateTime)) {
         return false;
     }
-    bool readPlain = false;
-    read.m_strUid = OpenSealed(uid, kUidContext, readPlain);
-    read.m_strKey = OpenSealed(key, kKeyContext, readPlain);
+    FieldRead uidRead, keyRead;
+    read.m_strUid = OpenSealed(uid, kUidContext, uidRead);
+    read.m_strKey = OpenSealed(key, kKeyContext, keyRead);
+    eLoginRead login = LOGIN_SEALED;
+    if (uidRead == FieldRead::DROPPED || keyRead == FieldRead::DROPPED) {
+        // Half a login is no login: the player registers or logs in again.
+        read.m_strUid.clear();
+        read.m_strKey.clear();
+        login = LOGIN_DROPPED;
+    } else if (uidRead == FieldRead::OLDER_FORM || keyRead == FieldRead::OLDER_FORM) {
+        login = LOGIN_OLDER_FORM;
+    }
     *this = read;
-    if (pReadPlain) *pReadPlain = readPlain;
+    if (pLoginRead) *pLoginRead = login;
     return true;
 }

@@ -20,13 +20,20 @@ struct sAccountInfo {
     // Longest string a payload field holds.
     static constexpr int kMaxStringLength = 1023;
     // Room for a payload with every string at its longest.
+    // Bytes of the mark a sealed field starts with.
+    static constexpr int kSealMarkLength = 4;
     static constexpr int kPayloadBufferSize = 4 + 4 + 4 * (4 + kMaxStringLength) + 4 + 4 + 4 + 8;
 
     // Writes the "AccountData" payload into buf (len in: its capacity; out: bytes written). Strings are cut
     // to kMaxStringLength bytes at a character boundary; uid and key are sealed.
     void GetSaveData(char* buf, int& len) const;
+    // How the sealed uid and key of a payload were read: sealed under this device's key, in an older form
+    // (unmarked: plain text or sealed before the mark), to be stored again sealed, or dropped because they
+    // did not open (both are then empty).
+    enum eLoginRead { LOGIN_SEALED, LOGIN_OLDER_FORM, LOGIN_DROPPED };
+
     // Reads a payload of len bytes. False (record unchanged) when its version is not 1, a string length is
-    // above kMaxStringLength or runs past the end, or a field is missing. *pReadPlain tells whether the uid
-    // or key was stored unsealed (an older save), so the caller stores it again sealed.
-    bool ParseSaveData(const char* data, int len, bool* pReadPlain = nullptr);
+    // above kMaxStringLength or runs past the end, or a field is missing. *pLoginRead tells how the login
+    // fields were read.
+    bool ParseSaveData(const char* data, int len, eLoginRead* pLoginRead = nullptr);
 };

@@ -1,9 +1,12 @@
 #include "data/global_data.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "common/tools.h"
@@ -120,11 +123,64 @@ void ReadItem(const std::string& text, sGlobalDataField::eKind kind, unsigned ch
     }
 }
 
+// A stored count below 0 is none.
+template <typename T>
+void NotNegative(T& value) {
+    if (value < 0) value = 0;
+}
+
+// A bonus that is not a finite share from 0 to the cap: NaN and negative give 0.
+float BoundedBonus(float bonus) {
+    if (!std::isfinite(bonus)) return bonus > 0 ? sGlobalData::kMaxBonusPer : 0.0f;
+    return std::clamp(bonus, 0.0f, sGlobalData::kMaxBonusPer);
+}
+
 bool IsGuidStep(int step) {
     return step == 0 || (step >= 100 && step <= 2200 && step % 100 == 0);
 }
 
 }  // namespace
+
+void sGlobalData::ApplyStoredRules(const IRecordRules* rules) {
+    for (int64_t* count : {&m_llMoney, &m_llRunMoneyEarned, &m_llMaxDps}) NotNegative(*count);
+    for (int32_t* count : {&m_nTicket, &m_nEnergyUnitNum, &m_nOfflineNum, &m_nResetCount})
+        NotNegative(*count);
+    m_fMoneyBonusPer = BoundedBonus(m_fMoneyBonusPer);
+    m_fDamageBonusPer = BoundedBonus(m_fDamageBonusPer);
+    if (!std::isfinite(m_fAngleWaitTime)) m_fAngleWaitTime = sGlobalData().m_fAngleWaitTime;
+    for (int16_t& count : m_arrNumTowerNum) count = std::clamp<int16_t>(count, 0, kNumTowerSlotMax);
+    if (!rules) return;
+    if (m_nSceneLevel >= rules->GetSceneCount()) m_nSceneLevel = 0;
+    // A level past its table's last is the last; one below "none" is left to ApplyRules.
+    const int scene = std::max(m_nSceneLevel, 0);
+    const std::pair<int32_t*, IRecordRules::eLevelTable> levels[] = {
+        {&m_nBoxLevel, IRecordRules::LEVEL_BOX},
+        {&m_nClickPowerLevel, IRecordRules::LEVEL_CLICK_POWER},
+        {&m_nMaxSceneCoinLevel, IRecordRules::LEVEL_MAX_SCENE_COIN},
+        {&m_nAutoClickLevel, IRecordRules::LEVEL_AUTO_CLICK},
+        {&m_nCollectorLevel, IRecordRules::LEVEL_COLLECTOR},
+        {&m_nAngleLevel, IRecordRules::LEVEL_ANGLE},
+    };
+    for (const auto& [level, table] : levels) {
+        const int last = rules->GetMaxLevel(table, scene);
+        if (*level > last && last >= 0) *level = last;
+    }
+    ApplyRules(*rules);
+}
+
+std::string sGlobalData::GetChangedFieldNames(const sGlobalData& other) const {
+    unsigned char mine[kImageSize], theirs[kImageSize];
+    GetImage(mine);
+    other.GetImage(theirs);
+    std::string names;
+    for (const sGlobalDataField& field : kFields) {
+        const int width = ItemWidth(field.m_eKind) * field.m_nCount;
+        if (memcmp(mine + field.m_nOffset, theirs + field.m_nOffset, static_cast<size_t>(width)) == 0)
+            continue;
+        names += (names.empty() ? "" : ", ") + std::string(field.m_szName);
+    }
+    return names;
+}
 
 const sGlobalDataField* GetGlobalDataFields(int& count) {
     count = kFieldCount;

@@ -58,6 +58,15 @@ struct sGlobalData {
     bool ParseString(std::string text);
     // Sets every index field that the rules do not allow to its "none" value.
     void ApplyRules(const IRecordRules& rules);
+    // The repair of the player's own stored record: counts not negative, bonuses finite, not negative and
+    // capped, the angel's wait finite, stock counts within 0-18; with rules also every level held at its
+    // table's last and then ApplyRules.
+    void ApplyStoredRules(const IRecordRules* rules);
+    // The names of the fields whose stored image differs from other's, joined by ", ".
+    std::string GetChangedFieldNames(const sGlobalData& other) const;
+
+    // The highest permanent money or damage bonus a record may hold.
+    static constexpr float kMaxBonusPer = 1000.0f;
 };
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the stored player record is little-endian");

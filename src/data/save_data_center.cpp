@@ -6,10 +6,12 @@
 
 #include "common/custom_events.h"
 #include "common/tools.h"
+#include "data/config_record_rules.h"
 #include "data/data_center.h"
 #include "data/save_envelope.h"
 #include "data/save_keys.h"
 #include "engine/base/log.h"
+#include "engine/base/saturating.h"
 #include "engine/storage/user_default.h"
 #include "online/analytics_manager.h"
 #include "world/angle_manager.h"
@@ -73,6 +75,26 @@ const TechLadder* LadderOf(int type) {
     return &kLadders[type - kFirstTechType];
 }
 
+// The bounds of the own stored record: the configuration's, but the item, boss-stage and angel tables are
+// read by managers set up after this one, so such ids and levels are kept while they may be valid.
+class StoredRecordRules : public ConfigRecordRules {
+public:
+    int GetMaxLevel(eLevelTable table, int scene) const override {
+        if (table != LEVEL_ANGLE) return ConfigRecordRules::GetMaxLevel(table, scene);
+        const int angel = AngleManager::GetInstance()->GetAngleMaxLevel();
+        return angel >= 0 ? angel : INT_MAX;
+    }
+    bool IsItemID(int, int id) const override { return id > 0; }
+    bool IsBossStageID(int id) const override { return id > 0; }
+};
+
+// The tables the stored record is bounded by are loaded (the start-up chain loads them first).
+bool IsConfigLoaded() {
+    const DataCenter* tables = DataCenter::GetInstance();
+    return tables->GetSceneMaxLevel() >= 0 && !tables->GetAllBaseInfo().empty() &&
+           !tables->GetAllTowerInfo().empty();
+}
+
 void PutEvent(const std::string& name, const std::string& key, const std::string& value) {
     AnalyticsManager::GetInstance()->putEvent(name, key, value);
 }
@@ -128,6 +150,7 @@ bool SaveDataCenter::LoadGlobalData() {
         unsigned char image[sGlobalData::kImageSize];
         std::copy(payload.begin(), payload.end(), image);
         m_sGlobalData.SetImage(image);
+        RepairGlobalData();
         return true;
     }
     sGlobalData defaults;
@@ -135,11 +158,32 @@ bool SaveDataCenter::LoadGlobalData() {
     return true;
 }
 
+void SaveDataCenter::RepairGlobalData() {
+    const sGlobalData loaded = m_sGlobalData;
+    const StoredRecordRules rules;
+    m_sGlobalData.ApplyStoredRules(IsConfigLoaded() ? &rules : nullptr);
+    const std::string repaired = m_sGlobalData.GetChangedFieldNames(loaded);
+    if (repaired.empty()) return;
+    engine::log("SaveDataCenter: stored GlobalData repaired (%s)", repaired.c_str());
+    StoreGlobalData();
+}
+
 bool SaveDataCenter::LoadTowerData() {
     m_mapTowerSaveInfo.clear();
     std::string payload;
-    if (SaveEnvelope::Load(kTowerDataKey, kSaveKey, payload))
-        m_mapTowerSaveInfo = sTowerSaveInfo::ReadList(payload);
+    if (!SaveEnvelope::Load(kTowerDataKey, kSaveKey, payload)) return true;
+    std::map<int, sTowerSaveInfo> stored = sTowerSaveInfo::ReadList(payload);
+    const StoredRecordRules rules;
+    const bool bounded = IsConfigLoaded();
+    for (auto& [baseID, tower] : stored) {
+        tower.BoundNumbers();
+        if (bounded && (!rules.IsBaseID(baseID) || !tower.ApplyRules(rules))) continue;
+        m_mapTowerSaveInfo[baseID] = tower;
+    }
+    if (sTowerSaveInfo::WriteList(m_mapTowerSaveInfo) == payload) return true;
+    engine::log("SaveDataCenter: stored TowerData repaired (%zu of %zu towers kept)",
+                m_mapTowerSaveInfo.size(), stored.size());
+    SaveTowerData();
     return true;
 }
 
@@ -153,8 +197,8 @@ bool SaveDataCenter::SaveTowerData() {
 
 void SaveDataCenter::AddMoney(long long n, bool bRun) {
     const int64_t now = GetCurrentTimeS();
-    m_sGlobalData.m_llMoney += n;
-    if (bRun) m_sGlobalData.m_llRunMoneyEarned += n;
+    m_sGlobalData.m_llMoney = engine::SaturatingAdd(m_sGlobalData.m_llMoney, n);
+    if (bRun) m_sGlobalData.m_llRunMoneyEarned = engine::SaturatingAdd(m_sGlobalData.m_llRunMoneyEarned, n);
     // A clock set back would otherwise hold every store back until it caught up again.
     const bool store = now - m_llLastMoneyStoreTime > kMoneyStoreInterval || now < m_llLastMoneyStoreTime;
     if (store) m_llLastMoneyStoreTime = now;
@@ -200,7 +244,7 @@ int SaveDataCenter::GetTechUpgradedNum(int type) const {
     const TechLadder* ladder = LadderOf(type);
     if (!ladder) return 0;
     const int32_t level = m_sGlobalData.*ladder->level;
-    return ladder->fromNone ? level + 1 : level;
+    return ladder->fromNone ? engine::SaturatingCast<int>(static_cast<double>(level) + 1) : level;
 }
 
 bool SaveDataCenter::IsTechUnSeal(int type) const {
@@ -223,6 +267,8 @@ bool SaveDataCenter::IsTechUpgradable(int type) const {
 // Bases ------------------------------------------------------------------------------------------------
 
 bool SaveDataCenter::IsBaseUnlock(int id) const {
+    // 0 marks a free slot: "no base" is never unlocked.
+    if (id < 1) return false;
     const int32_t* slots = m_sGlobalData.m_arrUnlockedBaseID;
     return std::find(slots, slots + kBaseSlots, id) != slots + kBaseSlots;
 }
@@ -235,7 +281,7 @@ int SaveDataCenter::GetBaseUnlockNum() const {
 void SaveDataCenter::UnlockBase(int id) {
     int32_t* slots = m_sGlobalData.m_arrUnlockedBaseID;
     int32_t* free = std::find(slots, slots + kBaseSlots, 0);
-    if (IsBaseUnlock(id) || free == slots + kBaseSlots) return;
+    if (id < 1 || IsBaseUnlock(id) || free == slots + kBaseSlots) return;
     *free = id;
     SaveGlobalData(&m_sGlobalData, true);
     int payload = id;
@@ -246,7 +292,7 @@ void SaveDataCenter::UnlockBase(int id) {
 void SaveDataCenter::SetBaseLockDontSendEvent(int id, bool bLock) {
     int32_t* slots = m_sGlobalData.m_arrUnlockedBaseID;
     int32_t* slot = std::find(slots, slots + kBaseSlots, bLock ? id : 0);
-    if (slot == slots + kBaseSlots || (!bLock && IsBaseUnlock(id))) return;
+    if (id < 1 || slot == slots + kBaseSlots || (!bLock && IsBaseUnlock(id))) return;
     *slot = bLock ? 0 : id;
     SaveGlobalData(&m_sGlobalData, true);
 }
@@ -254,6 +300,8 @@ void SaveDataCenter::SetBaseLockDontSendEvent(int id, bool bLock) {
 // Unlocked towers --------------------------------------------------------------------------------------
 
 bool SaveDataCenter::IsTowerUnlocked(int id) const {
+    // A negative value marks a free slot: "no tower" is never unlocked.
+    if (id < 1) return false;
     const int32_t* slots = m_sGlobalData.m_arrUnlockedTowerID;
     return std::find(slots, slots + kTowerSlots, id) != slots + kTowerSlots;
 }
@@ -264,7 +312,7 @@ bool SaveDataCenter::IsTowerUnlockedByType(int type) const {
 }
 
 void SaveDataCenter::UnlockTower(int id) {
-    if (IsTowerUnlocked(id)) return;
+    if (id < 1 || IsTowerUnlocked(id)) return;
     int32_t* slots = m_sGlobalData.m_arrUnlockedTowerID;
     int32_t* free = std::find_if(slots, slots + kTowerSlots, [](int32_t slot) { return slot < 0; });
     if (free == slots + kTowerSlots) {
@@ -403,6 +451,7 @@ std::map<int, sTowerSaveInfo>& SaveDataCenter::LoadFormation(int slot) {
     if (SaveEnvelope::Load(FormationKey(slot), kFormationKey, payload)) {
         m_mapFormation = sTowerSaveInfo::ReadList(payload);
     }
+    for (auto& entry : m_mapFormation) entry.second.BoundNumbers();
     return m_mapFormation;
 }
 
@@ -459,12 +508,14 @@ bool SaveDataCenter::SaveAccountData() {
 bool SaveDataCenter::LoadAccountData() {
     std::string payload;
     if (!SaveEnvelope::Load(kAccountDataKey, kSaveKey, payload)) return true;
-    bool readPlain = false;
-    // An older save keeps uid and key in the clear: taken once, then stored sealed.
-    if (m_sAccountInfo.ParseSaveData(payload.data(), static_cast<int>(payload.size()), &readPlain) &&
-        readPlain) {
-        SaveAccountData();
-    }
+    sAccountInfo::eLoginRead login = sAccountInfo::LOGIN_SEALED;
+    if (!m_sAccountInfo.ParseSaveData(payload.data(), static_cast<int>(payload.size()), &login)) return true;
+    // An older save keeps uid and key unmarked: taken once, then stored sealed. A login that does not open
+    // is not stored over, so a device key put back later still opens it.
+    if (login == sAccountInfo::LOGIN_OLDER_FORM) SaveAccountData();
+    if (login == sAccountInfo::LOGIN_DROPPED)
+        engine::log(
+            "SaveDataCenter: the stored login does not open under this device's key; a new one is needed");
     return true;
 }
 

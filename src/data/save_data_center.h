@@ -26,8 +26,11 @@ public:
     bool SaveGlobalData(sGlobalData* rec, bool bStore);
     int64_t GetMoney() const { return m_sGlobalData.m_llMoney; }
     int GetTicket() const { return m_sGlobalData.m_nTicket; }
-    // Absent or damaged: the default record, stored at once.
+    // Absent or damaged: the default record, stored at once. A record with fields out of range is repaired
+    // (the repair logged in one line) and stored back.
     bool LoadGlobalData();
+    // The placed towers; entries with bad numbers are repaired, those on unknown bases or of unknown towers
+    // dropped, and a repaired list stored back.
     bool LoadTowerData();
     bool SaveTowerData();
 
@@ -110,6 +113,8 @@ private:
 
     // Stores the record (the 474-byte image in its envelope).
     void StoreGlobalData();
+    // Bounds the loaded record by the stored-record rules; stores it back when that changed it.
+    void RepairGlobalData();
     // Raises a level field by one, stores, dispatches its event and reports the new level.
     void AddLevel(int32_t sGlobalData::*level, const char* event, const char* analyticsKey);
     void StoreNewTowerIDs();

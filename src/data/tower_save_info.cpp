@@ -1,5 +1,6 @@
 #include "data/tower_save_info.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,20 @@ bool sTowerSaveInfo::ApplyRules(const IRecordRules& rules) {
         m_sWordParam.m_nWordIndex = 0;
     }
     return true;
+}
+
+bool sTowerSaveInfo::BoundNumbers() {
+    const sTowerSaveInfo defaults;
+    const engine::Vec2& aim = m_vec2AimDirection;
+    const bool aimBad = !std::isfinite(aim.x) || !std::isfinite(aim.y) || (aim.x == 0 && aim.y == 0);
+    if (aimBad) m_vec2AimDirection = defaults.m_vec2AimDirection;
+    bool changed = aimBad;
+    for (float* delay : {&m_fStartDelay, &m_fEndDelay}) {
+        if (std::isfinite(*delay)) continue;
+        *delay = 0.0f;
+        changed = true;
+    }
+    return changed;
 }
 
 std::string sTowerSaveInfo::WriteList(const std::map<int, sTowerSaveInfo>& towers) {

@@ -30,6 +30,9 @@ struct sTowerSaveInfo {
     // False when the rules know no such tower (the entry is to be dropped); a word outside the word table
     // becomes word 0.
     bool ApplyRules(const IRecordRules& rules);
+    // A stored aim that is not finite or is zero becomes the default aim; a delay that is not finite, 0.
+    // True when something changed.
+    bool BoundNumbers();
 
     // The "TowerData" / "formation%d" payload of a tower map: version 1, the entry count, then the entries in
     // ascending base id (28 bytes, 32 for a word tower). Entries that do not fit the 2048-byte payload are

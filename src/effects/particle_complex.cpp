@@ -29,8 +29,12 @@ bool ParticleComplex::init(sComplexParticleInfo* info) {
 void ParticleComplex::update(float dt) {
     for (size_t i = 0; i < m_vecSlots.size(); ++i) {
         sSlot& slot = m_vecSlots[i];
-        // A child that left (a self-deleting child of a looping complex) frees its slot.
-        if (slot.m_pChild && slot.m_pChild->getParent() != this) ClearSlot(slot);
+        // A child that left (a self-deleting child of a looping complex) is done: its slot is not started
+        // again until the complex restarts.
+        if (slot.m_pChild && slot.m_pChild->getParent() != this) {
+            ClearSlot(slot);
+            slot.m_bFinished = true;
+        }
         if (slot.m_pChild || slot.m_bFinished) continue;
         slot.m_fElapsed += dt;
         if (slot.m_fElapsed >= m_pInfo->m_vecInfo[i].m_fDelay) StartChild(i);

@@ -14,6 +14,7 @@
 #include "effects/particle_base.h"
 #include "effects/particle_manager.h"
 #include "engine/app/director.h"
+#include "engine/base/saturating.h"
 #include "engine/platform/random_helper.h"
 #include "online/client_manager.h"
 #include "tutorial/guid_manager.h"
@@ -244,8 +245,10 @@ int64_t Coin::OnCatch() {
     int64_t amount = 0;
     if (const sCoinInfo* info = DataCenter::GetInstance()->GetCoinInfo(m_nCurLevel)) {
         const float bonus = SaveDataCenter::GetInstance()->GetGlobalData(true)->m_fMoneyBonusPer;
-        amount =
-            bonus > 0 ? static_cast<int64_t>(static_cast<float>(info->money) * (1 + bonus) + 1) : info->money;
+        // A huge bonus or coin value holds at the top of the money range.
+        amount = bonus > 0
+                     ? engine::SaturatingCast<int64_t>(static_cast<float>(info->money) * (1 + bonus) + 1)
+                     : info->money;
     }
     ClientManager::GetInstance()->AddMoneyToCurSceneUser(amount);
     if (BossManager::GetInstance()->GetCurBossStageID() == 0)

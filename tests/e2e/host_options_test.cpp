@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "host_process.h"
 
@@ -112,7 +113,15 @@ TEST(GameHost, RefusesWhatItCannotUseWithAOneLineReason) {
     };
     std::string badScript = writeFile("host_bad_input.txt", "0.1 down 1 2 3\n0.2 jump 1 2 3\n");
     std::string notAFolder = writeFile("host_not_a_folder", "x");
+    std::string aFolder = ::testing::TempDir() + "host_input_folder_" + std::to_string(getpid());
+    mkdir(aFolder.c_str(), 0700);
+    std::string wildScript =
+        writeFile("host_wild_input.txt", "0.1 \x01jump\t" + std::string(200, 'z') + "\n");
     const Case cases[] = {
+        {"--frames 1 --input " + aFolder, 1, aFolder + " is a folder, not a script"},
+        // The line is echoed with its control bytes escaped, cut to 80 characters.
+        {"--frames 1 --input " + wildScript, 1,
+         "line 1: not an input event: 0.1 \\x01jump\\x09" + std::string(64, 'z') + "\n"},
         {"--frames 1 --input " + badScript, 1, "line 2"},
         {"--frames 1 --resources /nonexistent/resources", 1, "resources folder not found"},
         {"--frames 1 --data " + notAFolder, 1, "settings folder cannot be used"},
@@ -128,13 +137,18 @@ TEST(GameHost, RefusesWhatItCannotUseWithAOneLineReason) {
     }
 }
 
-TEST(GameHost, WritesTheEngineLogToTheGivenFile) {
-    std::string logPath = ::testing::TempDir() + "host_log_" + std::to_string(getpid()) + ".txt";
-    std::remove(logPath.c_str());
-    HostRun run = runHost("--frames 2 --log " + logPath);
+TEST(GameHost, WritesTheEngineLogAndTheDumpIntoFoldersItMakes) {
+    const std::string root = ::testing::TempDir() + "host_out_" + std::to_string(getpid());
+    const std::string logPath = root + "/logs/run/log.txt";
+    const std::string dumpPath = root + "/dumps/state.json";
+    HostRun run = runHost("--frames 2 --log " + logPath + " --dump-state " + dumpPath);
     EXPECT_EQ(run.status, 0) << run.errors;
     std::ifstream log(logPath);
     EXPECT_TRUE(log.good()) << "the log file exists even when nothing was logged";
+    rapidjson::Document dump;
+    dump.Parse(ReadFile(dumpPath).c_str());
+    EXPECT_TRUE(dump.IsObject());
+    RunCommand("rm -rf '" + root + "'");
 }
 
 TEST(GameHost, HelpListsEveryOptionAsTheReadmeQuotesIt) {
@@ -159,6 +173,10 @@ TEST(GameHost, ARefusedCommandLineSaysWhyInOneLineAndPointsToHelp) {
         {"--seed 4294967296", "game-host: --seed wants a number from 0 to 4294967295, not \"4294967296\""},
         {"--screenshot 2", "game-host: --screenshot wants T:FILE (T seconds of game time), not \"2\""},
         {"--help --frames", "game-host: --frames needs a value"},
+        {"--data --bogus", "game-host: unknown option --bogus"},
+        {"--log --frames 2", "game-host: --log needs a value"},
+        {"--screen 16385x16384",
+         "game-host: --screen wants at most 16384 x 16384 pixels in all, not \"16385x16384\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -170,4 +188,22 @@ TEST(GameHost, ARefusedCommandLineSaysWhyInOneLineAndPointsToHelp) {
         EXPECT_EQ(said[0], c.reason);
         EXPECT_NE(said[1].find("--help"), std::string::npos) << said[1];
     }
+}
+
+TEST(GameHost, ARunWhoseLastStoreFailedEndsNonZeroAndSaysSo) {
+    // A settings file already past the file-size limit: every write of it fails, none ends the process.
+    const std::string data = ::testing::TempDir() + "host_fsize_" + std::to_string(getpid());
+    mkdir(data.c_str(), 0700);
+    const std::string settings = data + "/settings.xml";
+    std::ofstream(settings) << "<settings version=\"1\"><string key=\"pad\">" << std::string(8192, 'p')
+                            << "</string></settings>";
+    const std::string errors = data + "_errors.txt";
+    const int status = RunCommand("bash -c 'ulimit -f 4; exec " + std::string(IDLE_GAME_HOST) +
+                                  " --frames 30 --data " + data + "' 2>" + errors + " >/dev/null");
+    EXPECT_EQ(status, 1);
+    const std::string said = ReadFile(errors);
+    EXPECT_NE(said.find("game-host: the last store of the settings failed: " + settings), std::string::npos)
+        << said;
+    EXPECT_NE(ReadFile(settings).find(std::string(8192, 'p')), std::string::npos);  // the old file is kept
+    RunCommand("rm -rf '" + data + "' '" + errors + "'");
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/base/data.h"
 #include "engine/base/string_utils.h"
@@ -46,6 +50,19 @@ TEST(StringUtils, FormatsTextOfAnyLengthAndCountsCodePoints) {
     EXPECT_EQ(StringUtils::utf8Length("abc"), 3u);
     EXPECT_EQ(StringUtils::utf8Length("\xE9\x87\x91\xE5\xB8\x81 x"), 4u);  // two CJK characters, space, x
     EXPECT_EQ(StringUtils::utf8Length("\xF0\x9F\x92\xB0"), 1u);            // one four-byte character
+}
+
+TEST(Value, IntegersOfOutOfRangeNumbersSaturate) {
+    const std::pair<Value, int> cases[] = {
+        {Value(std::nan("")), 0},
+        {Value(3e9), INT_MAX},
+        {Value(-3e9), INT_MIN},
+        {Value(std::numeric_limits<float>::infinity()), INT_MAX},
+        {Value(-2.9f), -2},
+        {Value("99999999999999999999"), INT_MAX},
+        {Value("-5000000000"), INT_MIN},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(value.asInt(), expected) << value.asString();
 }
 
 TEST(Value, ScalarsConvertBetweenKinds) {

@@ -1,4 +1,5 @@
 #include "engine/effects/particle_system_quad.h"
+#include "engine/platform/file_utils.h"
 #include "engine/scene/draw_command.h"
 #include "scene_test_support.h"
 
@@ -101,6 +102,37 @@ TEST_F(EffectsParticleTest, MissingOrIncompleteDescriptionsGiveNull) {
     EXPECT_EQ(ParticleSystemQuad::create("effects/absent.plist"), nullptr);
     EXPECT_EQ(ParticleSystemQuad::create("effects/no_lifespan.plist"), nullptr);
     EXPECT_EQ(ParticleSystemQuad::create("effects/frames.plist"), nullptr);
+}
+
+// A description as its numbers give it: duration, lifespan, maxParticles and, when given, emissionRate.
+std::string Description(const std::string& numbers) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)" + numbers +
+           "</dict></plist>";
+}
+
+TEST_F(EffectsParticleTest, AskedCountsAndRatesStayWithinTheEngineLimits) {
+    FileUtils* files = FileUtils::getInstance();
+    files->addMemoryFile(
+        "effects/huge.plist",
+        Description("<key>duration</key><real>-1</real><key>particleLifespan</key><real>1e9</real>"
+                    "<key>maxParticles</key><integer>2000000000</integer>"));
+    ParticleSystemQuad* huge = ParticleSystemQuad::create("effects/huge.plist");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getTotalParticles(), ParticleSystem::kMaxParticles);
+    EXPECT_LE(huge->getEmissionRate(), ParticleSystem::kMaxEmissionRate);
+    scene->addChild(huge);
+    step(120);
+    EXPECT_LE(huge->getParticleCount(), ParticleSystem::kMaxParticles);
+
+    for (const char* rate : {"1e30", "-5", "nan", "inf"}) {
+        SCOPED_TRACE(rate);
+        files->addMemoryFile(
+            "effects/rate.plist",
+            Description("<key>duration</key><real>1</real><key>particleLifespan</key><real>1</real>"
+                        "<key>maxParticles</key><integer>10</integer><key>emissionRate</key><real>" +
+                        std::string(rate) + "</real>"));
+        EXPECT_EQ(ParticleSystemQuad::create("effects/rate.plist"), nullptr);
+    }
 }
 
 }  // namespace

@@ -351,3 +351,29 @@ TEST_F(EventsTest, PlatformTouchesGetIdsFromOneInDesignPoints) {
     EXPECT_FLOAT_EQ(began[1].second.y, 426.66666f);
     EXPECT_EQ(began[2].first, 1);
 }
+
+TEST_F(EventsTest, AtMostTenTouchesAreHeldAndAFreedIdIsTakenAgain) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    std::vector<int> began;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* touch, Event*) {
+        began.push_back(touch->getID());
+        return true;
+    };
+    dispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    float x = 10.0f, y = 10.0f;
+    // Thousands of pointers held down: the first ten get ids 1-10, the rest are ignored.
+    for (intptr_t pointer = 100; pointer < 4100; ++pointer) view->handleTouchesBegin(1, &pointer, &x, &y);
+    ASSERT_EQ(began.size(), static_cast<size_t>(GLView::kMaxTouches));
+    for (int i = 0; i < GLView::kMaxTouches; ++i) EXPECT_EQ(began[i], i + 1);
+    intptr_t ignored = 4000;
+    view->handleTouchesEnd(1, &ignored, &x, &y);  // an ignored pointer frees nothing
+    intptr_t third = 102;
+    view->handleTouchesEnd(1, &third, &x, &y);
+    intptr_t next = 5000;
+    view->handleTouchesBegin(1, &next, &x, &y);
+    view->handleTouchesBegin(1, &ignored, &x, &y);
+    ASSERT_EQ(began.size(), static_cast<size_t>(GLView::kMaxTouches) + 1);
+    EXPECT_EQ(began.back(), 3);
+    view->resetTouchesForTest();
+}

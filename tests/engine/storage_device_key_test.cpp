@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/storage/user_default.h"
@@ -66,6 +67,26 @@ TEST_F(DeviceKeyTest, KeyFileBesideTheSettingsSurvivesARestart) {
     TempFolder other("device_key_other");
     ASSERT_TRUE(UserDefault::getInstance()->setStoragePath(other.path()));
     EXPECT_FALSE(DeviceKey::unseal(sealed, "key", plain));
+}
+
+TEST_F(DeviceKeyTest, AKeyFileThatDoesNotReadIsKeptAsideUnderAFreeNameAndNeverWrittenOver) {
+    TempFolder temp("device_key_bad");
+    ASSERT_TRUE(UserDefault::getInstance()->setStoragePath(temp.path()));
+    const std::string keyFile = temp.path() + "/" + DeviceKey::kFileName;
+    for (const std::string& aside : {keyFile + ".bad", keyFile + ".bad.1", keyFile + ".bad.2"}) {
+        FILE* damaged = fopen(keyFile.c_str(), "wb");
+        ASSERT_NE(damaged, nullptr);
+        fputs("short", damaged);
+        fclose(damaged);
+        DeviceKey::resetForTest();
+        const std::string sealed = DeviceKey::seal("x", "c");
+        ASSERT_FALSE(sealed.empty());
+        struct stat info {};
+        ASSERT_EQ(stat(aside.c_str(), &info), 0) << aside;
+        EXPECT_EQ(info.st_size, 5);
+        ASSERT_EQ(stat(keyFile.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, static_cast<off_t>(DeviceKey::kKeySize));
+    }
 }
 
 }  // namespace

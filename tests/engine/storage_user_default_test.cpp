@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -162,7 +163,7 @@ TEST_F(UserDefaultTest, ScalarsConvertAndBinaryNeverDoes) {
     EXPECT_EQ(store.getDataForKey("data").getSize(), 0u);
 }
 
-TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideBesideEarlierCopiesAndTheStoreStartsEmpty) {
     const char* damaged[] = {
         "",
         "not xml at all",
@@ -173,14 +174,16 @@ TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         "<settings version=\"1\"><int key64=\"a\">1</int></settings>",
         "<settings version=\"1\"><table key=\"a\">1</table></settings>",
     };
-    for (const char* text : damaged) {
+    for (size_t i = 0; i < sizeof(damaged) / sizeof(damaged[0]); ++i) {
+        const char* text = damaged[i];
         mkdir((_top + "/data").c_str(), 0700);
         mkdir(_folder.c_str(), 0700);
         write(_file, text);
         UserDefault store;
         EXPECT_TRUE(store.setStoragePath(_folder)) << text;
         EXPECT_TRUE(store.getRawEntries().empty()) << text;
-        EXPECT_EQ(read(_file + ".bad"), text);
+        EXPECT_EQ(read(_file + ".bad" + (i == 0 ? "" : "." + std::to_string(i))), text);
+        EXPECT_EQ(read(_file + ".bad"), damaged[0]);  // the earliest copy is still there
         EXPECT_EQ(access(_file.c_str(), F_OK), -1) << text;
 
         store.setIntegerForKey("arrowNum", 3);
@@ -212,6 +215,52 @@ TEST_F(UserDefaultTest, TestSeamsCorruptReloadAndReset) {
     EXPECT_TRUE(store.getBoolForKey("memory only"));
     ASSERT_TRUE(other.reloadFromStorageForTest());
     EXPECT_FALSE(other.getBoolForKey("memory only"));
+}
+
+TEST_F(UserDefaultTest, TemporaryFilesOfAnInterruptedWriteAreRemovedWhenTheStoreOpens) {
+    mkdir((_top + "/data").c_str(), 0700);
+    mkdir(_folder.c_str(), 0700);
+    for (const char* name : {"settings.xml.a1B2c3", "settings.xml.ZZZZZZ", "settings.xml.bad",
+                             "settings.xml.bad.1", "settings.xml.toolong7", "other.txt.a1B2c3"}) {
+        write(_folder + "/" + name, "x");
+    }
+    UserDefault store;
+    ASSERT_TRUE(store.setStoragePath(_folder));
+    std::vector<std::string> left = folderContents();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.txt.a1B2c3", "settings.xml.bad", "settings.xml.bad.1",
+                                              "settings.xml.toolong7"}));
+}
+
+TEST_F(UserDefaultTest, ChangesInAFrameAreWrittenOnceAtItsEnd) {
+    UserDefault store;
+    ASSERT_TRUE(store.setStoragePath(_folder));
+    store.setIntegerForKey("before", 1);  // outside a frame: at once
+    EXPECT_NE(read(_file).find("before"), std::string::npos);
+    struct stat first {};
+    ASSERT_EQ(stat(_file.c_str(), &first), 0);
+
+    store.beginFrame();
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(store.setIntegerForKey("key" + std::to_string(i), i));
+    EXPECT_TRUE(store.deleteValueForKey("before"));
+    struct stat during {};
+    ASSERT_EQ(stat(_file.c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, first.st_ino);  // not replaced yet
+    EXPECT_TRUE(store.endFrame());
+    struct stat after {};
+    ASSERT_EQ(stat(_file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, first.st_ino);
+    UserDefault restarted;
+    ASSERT_TRUE(restarted.setStoragePath(_folder));
+    EXPECT_EQ(restarted.getIntegerForKey("key9"), 9);
+    EXPECT_EQ(restarted.getIntegerForKey("before", -1), -1);
+
+    // A frame without changes writes nothing.
+    store.beginFrame();
+    EXPECT_TRUE(store.endFrame());
+    struct stat idle {};
+    ASSERT_EQ(stat(_file.c_str(), &idle), 0);
+    EXPECT_EQ(idle.st_ino, after.st_ino);
 }
 
 TEST_F(UserDefaultTest, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {

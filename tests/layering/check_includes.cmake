@@ -31,6 +31,7 @@ set(engine_edges
   "engine/ui        : engine/base engine/platform engine/scene engine/events"
   "engine/app       : engine/base engine/platform engine/scheduler engine/actions engine/events engine/scene"
   "engine/app       : engine/armature engine/ui"
+  "engine/app       : engine/storage"
   "engine/testing   : engine/base engine/platform engine/events engine/scene engine/app"
   "engine/testing   : engine/audio engine/jni engine/network engine/storage"
   "engine/engine.h  : engine")

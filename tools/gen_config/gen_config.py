@@ -263,7 +263,7 @@ def bullet_rows():
         16: dict(res="LightningLink,LightningMark", damage=6, holdTime=0.5, detectRadius=200,
                  linkMinDistance=20, linkMaxDistance=100, linkNextWait=0.1, linkNum=4, detectAngle=60,
                  detectCenterOffset="0,40"),
-        17: dict(res="SplitLine", splitNum=3, splitHeight=300, splitTime=10, addMaxSceneCoinNum=20),
+        17: dict(res="SplitLine", splitNum=3, splitHeight=300, splitTime=10, addMaxSceneCoinNum=0.5),
         18: dict(res="satellite1", attackCD=1.0, speed=200, distanceToCircleEdge=20, time=15, fireBulletID=1,
                  idlePosStayTime=1.0, findNextTargetTime=0.5),
         19: dict(res="Bullet19", explodeRes="ProduceBurst", explodeTime=0.5, speed=400, bulletID=1, num=5,

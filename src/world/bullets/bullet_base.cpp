@@ -12,6 +12,7 @@
 #include "data/save_data_center.h"
 #include "effects/particle_base.h"
 #include "effects/particle_manager.h"
+#include "engine/base/saturating.h"
 #include "world/bullets/bullet_kinds.h"
 #include "world/collider_shape.h"
 
@@ -73,7 +74,8 @@ bool BulletBase::init(const sBulletInfo* info, Vec2 direction, Vec2 target) {
     if (engine::Node* layer = GetMainSubLayer(m_nSubLayer)) layer->addChild(this);
     const sGlobalData* record = SaveDataCenter::GetInstance()->GetGlobalData();
     const float bonus = record ? record->m_fDamageBonusPer : 0.0f;
-    m_nBossDamage = static_cast<int32_t>(static_cast<float>(info->pParam->bossDamage) * (1.0f + bonus));
+    m_nBossDamage =
+        engine::SaturatingCast<int32_t>(static_cast<float>(info->pParam->bossDamage) * (1.0f + bonus));
     return true;
 }
 
@@ -190,8 +192,9 @@ void BulletBase::ForgetEffects() {
 }
 
 void BulletBase::SpawnFan(int id, int n, float angle) {
+    // A fan of one flies at the fan's first edge, +angle / 2.
     const float step = n > 1 ? angle / static_cast<float>(n - 1) : 0;
-    float e = n > 1 ? -angle / 2 : 0;
+    float e = -angle / 2;
     for (int i = 0; i < n; ++i, e += step) {
         const Vec2 d = m_vec2Direction.rotateByAngle(Vec2::ZERO, -e * 0.017453293f);
         // A row without a bullet gives nothing; the fan goes on.

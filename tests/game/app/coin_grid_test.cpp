@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -71,9 +73,21 @@ TEST_F(CoinGridTest, PositionsFileIntoTheirCellOrOutside) {
         int column;  // -1: outside
         int row;
     } cases[] = {
-        {Vec2(-10, 10), 0, 0},  {Vec2(-29.9f, 10), 0, 0}, {Vec2(-30, 10), -1, -1},  {Vec2(-31, 10), -1, -1},
-        {Vec2(29.9f, 0), 0, 0}, {Vec2(30, 0), 1, 0},      {Vec2(999, 899), 33, 29}, {Vec2(1020, 10), -1, -1},
-        {Vec2(10, -20), 0, 0},  {Vec2(10, 900), -1, -1},
+        {Vec2(-10, 10), 0, 0},
+        {Vec2(-29.9f, 10), 0, 0},
+        {Vec2(-30, 10), -1, -1},
+        {Vec2(-31, 10), -1, -1},
+        {Vec2(29.9f, 0), 0, 0},
+        {Vec2(30, 0), 1, 0},
+        {Vec2(999, 899), 33, 29},
+        {Vec2(1020, 10), -1, -1},
+        {Vec2(10, -20), 0, 0},
+        {Vec2(10, 900), -1, -1},
+        // A point that is not finite, or past the int range, lies outside.
+        {Vec2(std::nanf(""), 10), -1, -1},
+        {Vec2(10, INFINITY), -1, -1},
+        {Vec2(-1e30f, 10), -1, -1},
+        {Vec2(1e30f, 10), -1, -1},
     };
     for (const auto& c : cases) {
         Coin* coin = FakeCoin(0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/dps_meter.h"
 
 namespace {
@@ -20,6 +22,16 @@ TEST(DpsMeterTest, AveragesTheLastFiveSeconds) {
     EXPECT_EQ(meter.GetCurDPS(), 150 / 5);
     meter.Update(1.0f);
     EXPECT_EQ(meter.GetCurDPS(), 0) << "the busy second dropped out after five quiet ones";
+}
+
+TEST(DpsMeterTest, HoldsAtTheTopInsteadOfOverflowing) {
+    DpsMeter meter;
+    meter.Add(INT64_MAX);
+    meter.Add(INT64_MAX);
+    EXPECT_EQ(meter.GetCurDPS(), INT64_MAX);
+    meter.Update(1.0f);
+    meter.Add(INT64_MAX);
+    EXPECT_EQ(meter.GetCurDPS(), INT64_MAX / 2);
 }
 
 }  // namespace

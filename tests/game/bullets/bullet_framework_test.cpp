@@ -98,6 +98,9 @@ TEST_F(FrameworkTest, BossDamageTakesTheBonusAndCoinDamageDoesNot) {
     Fire(1, Vec2(200, 400), Vec2(0, 1));
     step(1);
     EXPECT_EQ(coin->GetDamage(), 5);
+    // A bonus far past any reset prize holds the boss damage at the top of its range.
+    Record()->m_fDamageBonusPer = 3e38f;
+    EXPECT_EQ(Fire(1, Vec2(480, 400), Vec2(0, 1))->GetBossDamage(), INT32_MAX);
 }
 
 TEST_F(FrameworkTest, OnlyTheLowestIdOfOverlappingBossThingsIsHurt) {

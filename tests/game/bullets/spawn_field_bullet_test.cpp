@@ -163,7 +163,7 @@ TEST_F(SpawnFieldTest, VacuumTurnsAtTheEdgeAndCollectsLandedCoinsOnContactOnly) 
     EXPECT_GT(vacuum->getPositionX(), 200 - 30 - 12);
 }
 
-TEST_F(SpawnFieldTest, AFanOfOneFliesAlongTheDirection) {
+TEST_F(SpawnFieldTest, AFanOfOneFliesAtHalfItsAngleFromTheDirection) {
     SetBullets(R"(<bullet id="9" type="14" bulletID="1" time="0" num="1" angle="30"/>
                   <bullet id="10" type="19" res="Pic" explodeTime="0" bulletID="1" num="1" angle="90"/>)");
     for (int id : {9, 10}) {
@@ -172,8 +172,7 @@ TEST_F(SpawnFieldTest, AFanOfOneFliesAlongTheDirection) {
         step(1);
         const std::vector<Vec2> fan = DirectionsAfter(spawnerId);
         ASSERT_EQ(fan.size(), 1u) << id;
-        EXPECT_NEAR(fan[0].x, 0, 1e-6) << id;
-        EXPECT_NEAR(fan[0].y, 1, 1e-6) << id;
+        EXPECT_NEAR(Degrees(fan[0]), id == 9 ? 15 : 45, 1e-3) << id;
         step(1);
     }
 }

@@ -133,3 +133,19 @@ TEST_F(TowersContentTest, EverySatelliteArmatureHasItsFlightWaitAndAttack) {
     }
     EXPECT_GT(drones, 0);
 }
+
+// "addMaxSceneCoinNum" is the share of the coin cap a split line adds while it stands: a whole number there
+// would multiply the cap.
+TEST_F(TowersContentTest, EverySplitLineAddsAShareOfTheCoinCap) {
+    int lines = 0;
+    for (int id : IdsOf("Config/BulletConfig.xml", "bullet")) {
+        const sBulletInfo* bullet = DataCenter::GetInstance()->GetBulletInfo(id);
+        const auto* line =
+            bullet ? dynamic_cast<const sBulletInfo::sSplitLineParamInfo*>(bullet->pParam.get()) : nullptr;
+        if (!line) continue;
+        ++lines;
+        EXPECT_GT(line->addMaxSceneCoinNum, 0.0f) << id;
+        EXPECT_LE(line->addMaxSceneCoinNum, 1.0f) << id;
+    }
+    EXPECT_GT(lines, 0);
+}

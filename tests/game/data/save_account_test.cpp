@@ -75,6 +75,26 @@ TEST_F(SaveAccountTest, PlainValuesAreTakenOnceAndStoredSealed) {
     EXPECT_EQ(Save()->GetAccountInfo()->m_strUid, "old-uid");
 }
 
+TEST_F(SaveAccountTest, UnmarkedValuesSealedBeforeTheMarkOpenAndCipherTextIsNeverTakenAsPlain) {
+    const std::string oldSealed = engine::DeviceKey::seal("sealed-uid", "AccountData.uid");
+    const std::string oldKey = engine::DeviceKey::seal("sealed-key", "AccountData.key");
+    StoreAccountPayload(PlainPayload(1, {oldSealed, oldKey, "Ann", ""}));
+    Save()->Create();
+    EXPECT_EQ(Save()->GetAccountInfo()->m_strUid, "sealed-uid");
+    EXPECT_EQ(Save()->GetAccountInfo()->m_strKey, "sealed-key");
+
+    // Bytes sealed under another key, marked or not, are dropped with the rest of the login.
+    const std::string foreign = std::string("\0SK1", 4) + std::string(40, '\x9c');
+    for (const std::string& uid : {foreign, std::string(40, '\x9c')}) {
+        StoreAccountPayload(PlainPayload(1, {uid, "plain-key", "Ann", ""}));
+        Save()->ResetForTest();
+        Save()->Create();
+        EXPECT_EQ(Save()->GetAccountInfo()->m_strUid, "");
+        EXPECT_EQ(Save()->GetAccountInfo()->m_strKey, "");
+        EXPECT_EQ(Save()->GetAccountInfo()->m_strName, "Ann");
+    }
+}
+
 TEST_F(SaveAccountTest, RefusedPayloadsLeaveTheDefaults) {
     const std::string tooLong(1024, 'n');
     const std::string fits(1023, 'n');
@@ -118,7 +138,8 @@ TEST_F(SaveAccountTest, LongStringsAreCutAtACharacter) {
     ASSERT_TRUE(read.ParseSaveData(buffer.data(), len));
     EXPECT_EQ(read.m_strName, std::string(1022, 'a'));
     EXPECT_EQ(read.m_strFbid.size(), 1023u);
-    EXPECT_EQ(read.m_strUid, std::string(1023 - engine::DeviceKey::kSealOverhead, 'u'));
+    EXPECT_EQ(read.m_strUid,
+              std::string(1023 - engine::DeviceKey::kSealOverhead - sAccountInfo::kSealMarkLength, 'u'));
 
     int none = 100;
     account.GetSaveData(nullptr, none);
@@ -130,8 +151,8 @@ TEST_F(SaveAccountTest, GuestNameAndEmptySocialIdLengths) {
     std::vector<char> buffer(sAccountInfo::kPayloadBufferSize, '\0');
     int len = static_cast<int>(buffer.size());
     account.GetSaveData(buffer.data(), len);
-    // version, user id, sealed uid and key (nonce and tag around no bytes), then name and social id.
-    const size_t sealed = engine::DeviceKey::kSealOverhead;
+    // version, user id, sealed uid and key (mark, nonce and tag around no bytes), then name and social id.
+    const size_t sealed = engine::DeviceKey::kSealOverhead + sAccountInfo::kSealMarkLength;
     int32_t nameLength = 0, fbidLength = 0;
     memcpy(&nameLength, buffer.data() + 8 + 2 * (4 + sealed), 4);
     memcpy(&fbidLength, buffer.data() + 8 + 2 * (4 + sealed) + 4 + 5, 4);

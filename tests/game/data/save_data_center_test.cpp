@@ -226,6 +226,21 @@ TEST_F(SaveBaseTest, LockAndUnlockQuietly) {
     EXPECT_TRUE(Analytics().empty());
 }
 
+TEST_F(SaveBaseTest, NoneIsNeverUnlocked) {
+    Save()->Create();
+    Listen({EVENT_BASE_UNLOCK, EVENT_TOWER_UNLOCK});
+    // Free slots hold 0 (bases) and -1 (towers): those values name no base and no tower.
+    EXPECT_FALSE(Save()->IsBaseUnlock(0));
+    EXPECT_FALSE(Save()->IsTowerUnlocked(-1));
+    EXPECT_FALSE(Save()->IsTowerUnlocked(0));
+    Save()->UnlockBase(0);
+    Save()->UnlockTower(-1);
+    Save()->SetBaseLockDontSendEvent(-3, false);
+    EXPECT_EQ(Save()->GetBaseUnlockNum(), 0);
+    EXPECT_TRUE(m_events.names.empty());
+    EXPECT_EQ(Record()->m_arrUnlockedTowerID[1], -1);
+}
+
 using SaveTowerTest = SaveDataTest;
 
 TEST_F(SaveTowerTest, UnlockTowerAndTheFullList) {

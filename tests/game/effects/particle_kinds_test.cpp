@@ -219,17 +219,23 @@ TEST_F(ParticleKindsTest, AComplexStartsItsChildrenOnTimeAndCompletesWhenAllHave
     EXPECT_NE(stays->GetSlotChild(0), nullptr);
 }
 
-TEST_F(ParticleKindsTest, ALoopingComplexNeverCompletesAndStartsAChildThatLeftAgain) {
+TEST_F(ParticleKindsTest, ALoopingComplexNeverCompletesAndDoesNotRespawnAChildThatLeft) {
     auto* loop = ShowAs<ParticleComplex>("pairLoop");
     ASSERT_NE(loop, nullptr);
     loop->setAnchorPoint(Vec2(1, 1));
     step(1);
     EXPECT_EQ(static_cast<ParticleFram*>(loop->GetSlotChild(1))->GetSprite()->getAnchorPoint(), Vec2(1, 1));
-    // The self-deleting child leaves after 0.25 s; its slot lets go of it and starts a new one.
+    // The self-deleting child leaves after 0.25 s; its slot lets go of it and stays empty.
     stepSeconds(1.1f);
-    EXPECT_GE(loop->GetStartCount(0), 4);
+    EXPECT_EQ(loop->GetStartCount(0), 1);
+    EXPECT_EQ(loop->GetSlotChild(0), nullptr);
     EXPECT_EQ(loop->GetStartCount(1), 1);
     EXPECT_TRUE(movements.empty());
+    // A restart plays the timeline again from the start.
+    loop->Restart();
+    step(1);
+    EXPECT_EQ(loop->GetStartCount(0), 1);
+    EXPECT_NE(loop->GetSlotChild(0), nullptr);
     loop->removeFromParent();
     step(2);
 }

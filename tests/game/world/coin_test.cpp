@@ -195,6 +195,9 @@ TEST_F(CoinTest, CatchPaysOnceWithTheBonusAndLeavesNextFrame) {
         step(1);
         EXPECT_EQ(scene->GetCoinByID(id), nullptr);
     }
+    // A bonus far past any reset prize holds the pay at the top of the money range.
+    Record()->m_fMoneyBonusPer = 3e38f;
+    EXPECT_EQ(AddCoin(1, 3, Vec2(480, 600))->OnCatch(), INT64_MAX);
 }
 
 TEST_F(CoinTest, CatchWaitsForItsDelay) {
