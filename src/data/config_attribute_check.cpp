@@ -10,6 +10,7 @@
 #include "data/scene_config.h"
 #include "data/shop_config.h"
 #include "data/tower_config.h"
+#include "world/item_manager.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ bool WordRows(const Element* element, int depth, const char* attribute) {
     return Is(element->Name(), "node") && Rows<sTowerWordInfo>(element, depth, attribute);
 }
 
+bool ItemRows(const Element*, int depth, const char* attribute) {
+    return depth == 1 && ItemManager::ReadsRowAttribute(attribute);
+}
+
 struct CheckedTable {
     const char* path;
     Reads reads;
@@ -92,6 +97,8 @@ const CheckedTable kCheckedTables[] = {
     {"Config/ResetConfig.xml", Rows<sResetConfig>},
     {"Config/BossPrizeConfig.xml", Rows<sBossPrizeConfig>},
     {"Config/WordConfig.xml", WordRows},
+    // The item manager's own table, read at its start-up step.
+    {"Config/ItemConfig.xml", ItemRows},
 };
 
 void CollectUnread(const std::string& path, Reads reads, const Element* element, int depth,
