@@ -2,11 +2,14 @@
 
 #include "common/sound_manager.h"
 #include "data/data_center.h"
+#include "data/tower_config.h"
+#include "effects/particle_base.h"
 #include "effects/particle_manager.h"
 #include "engine/actions/action.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "ui/localize_manager.h"
+#include "world/tower_base.h"
 
 namespace panel_tools {
 
@@ -81,6 +84,18 @@ void SetLocalizedText(engine::Node* text, const std::string& key) {
     if (!label) return;
     std::string kept = key;
     LocalizeManager::GetInstance()->SetStringWithLocalize(label, kept);
+}
+
+void AddTowerPreview(engine::Node* holder, const sTowerViewInfo* view, const std::string& baseRes) {
+    if (!holder) return;
+    engine::Node* base = baseRes.empty() ? nullptr : ParticleManager::GetInstance()->CreateParticle(baseRes);
+    engine::Node* preview = view ? TowerBase::CreatePreview(view->id) : nullptr;
+    if (preview) preview->setPosition(view->baseOffset);
+    bool baseFirst = view && view->beforeBase;
+    for (engine::Node* node :
+         baseFirst ? std::vector<engine::Node*>{base, preview} : std::vector<engine::Node*>{preview, base}) {
+        if (node) holder->addChild(node);
+    }
 }
 
 void SetVisible(engine::Node* node, bool visible) {

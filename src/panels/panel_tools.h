@@ -10,6 +10,7 @@ namespace engine {
 class Node;
 class Ref;
 }  // namespace engine
+struct sTowerViewInfo;
 
 // Small steps the game's panels and windows share: binding the end of a tap, running named actions, red-dot
 // marks and setting texts through the string table. Each step does nothing on a null widget, so a layout
@@ -36,6 +37,10 @@ std::string Localized(const std::string& key);
 std::string LocalizedFormat(const std::string& key, const std::vector<LocalizedArg>& args);
 // A text widget set to the key's text now and again at every language change.
 void SetLocalizedText(engine::Node* text, const std::string& key);
+// Adds a base picture (the effect of the base's "res") and the tower view's preview to the holder: the base
+// first when the view is drawn before its base, the preview at the view's base offset. A null view adds the
+// base picture only.
+void AddTowerPreview(engine::Node* holder, const sTowerViewInfo* view, const std::string& baseRes);
 // Sets visibility of a possibly missing node.
 void SetVisible(engine::Node* node, bool visible);
 
