@@ -56,7 +56,50 @@ std::vector<PanelLayout> Layouts() {
     };
     AddNumbered(battle, "StealFlag", "Hand", "ImageView");
     AddNumbered(battle, "StealFlag", "HandDark", "ImageView");
-    return {{"UI/BattleWnd.csb", battle, {"FuncBtn", "SocialBtn"}}};
+    std::vector<NamedWidget> func = {
+        {"", "GreyBg", "Layout"},
+        {"bottomPart", "btnBuild", "Button"},
+        {"bottomPart", "techSelect", "ImageView"},
+        {"bottomPart", "FormationBtn", "Button"},
+        {"TopPart", "MoneyText", "Text"},
+        {"TopPart", "ReturnBtn", "Button"},
+        {"GridPart", "CellPart", "Layout"},
+        {"CellPart", "Bg", "ImageView"},
+        {"CellPart", "BgWhite", "Layout"},
+        {"CellPart", "MoneyText", "Text"},
+        {"UpgradeTowerPart", "UpgradeTowerBtn", "Button"},
+        {"UpgradeTowerPart", "ProgressBar", "LoadingBar"},
+        {"TagContainer", "Tag2", ""},
+        {"UnlockBasePart", "UnlockText", "Text"},
+        {"BuildTowerPart", "ListView", "ListView"},
+        {"BuildTowerPart", "BuildTowerBtn", "Button"},
+        {"BuildTowerPart", "LockingDesc", "Text"},
+        {"TechPart", "ListView", "ListView"},
+        {"TechPart", "ClipTemp", ""},
+        {"TechPart", "UpgradeBtn", "Button"},
+        {"resetPart", "btnReset", "Button"},
+        {"resetPart", "title", "ImageView"},
+        {"ShopPart", "RollBtn", "Button"},
+        {"", "BossPart", "Layout"},
+    };
+    for (const char* name : {"btnTech", "btnBoss", "btnShop"}) func.push_back({"bottomPart", name, "Button"});
+    AddNumbered(func, "TopPart", "StealIcon", "ImageView");
+    AddNumbered(func, "TopPart", "StealIconDark", "ImageView");
+    std::vector<NamedWidget> prize = {
+        {"", "GreyBg", "Layout"}, {"root", "haloBack", ""}, {"root", "haloFront", ""}};
+    for (const char* part : {"moneyPart", "pointPart", "towerFreePart"}) {
+        prize.push_back({part, "iconPos", ""});
+        prize.push_back({part, "num", "Text"});
+    }
+    for (const char* part : {"towerNewPart", "towerFreePart", "towerNumPart"}) {
+        prize.push_back({part, "towerPos", ""});
+        prize.push_back({part, "name", "Text"});
+    }
+    prize.push_back({"dpsPart", "num", "Text"});
+    prize.push_back({"towerNumPart", "num", "Text"});
+    return {{"UI/BattleWnd.csb", battle, {"FuncBtn", "SocialBtn"}},
+            {"UI/FuncWnd.csb", func, {"UnlockBtn", "RightBtn", "LeftBtn", "SellTowerBtn", "techSelect"}},
+            {"UI/PrizeTipsWnd.csb", prize, {"root"}}};
 }
 
 int CountNamed(engine::Node* node, const std::string& name) {
