@@ -10,6 +10,7 @@
 #include "online/client_manager.h"
 #include "online/net_manager.h"
 #include "online/offline_prize_manager.h"
+#include "panels/panel_windows.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_windows.h"
 #include "world/angle_manager.h"
@@ -22,7 +23,7 @@ namespace {
 const float kTallScreenRatio = 1.6f;
 
 // The window table of each folder that has windows.
-const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows};
+const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows, &PanelWindows};
 
 }  // namespace
 

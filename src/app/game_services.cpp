@@ -16,6 +16,7 @@
 #include "online/net_manager.h"
 #include "online/offline_prize_manager.h"
 #include "online/social_manager.h"
+#include "panels/ui_remind_manager.h"
 #include "ui/localize_manager.h"
 #include "ui/ui_manager.h"
 #include "world/angle_manager.h"
@@ -35,6 +36,7 @@ void GameServices::DeleteInstance() {
 const std::vector<GameServices::sService>& GameServices::All() {
     static const std::vector<sService> services = {
         {"UIManager", [] { UIManager::GetInstance()->ResetForTest(); }},
+        {"UIRemindManager", DeleteInstance<UIRemindManager>},
         // Also the language the configuration store reads its strings in.
         {"LocalizeManager", [] { LocalizeManager::GetInstance()->ResetForTest(); }},
         {"DataCenter", DeleteInstance<DataCenter>},

@@ -11,6 +11,7 @@
 #include "data/scene_config.h"
 #include "data/shop_config.h"
 #include "data/tower_config.h"
+#include "world/item_manager.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ bool BossStageRows(const Element*, int depth, const char* attribute) {
            OneOf(attribute, {"id", "desc", "lockDesc", "type", "bossID", "unlockSceneLevel", "preStageID"});
 }
 
+bool ItemRows(const Element*, int depth, const char* attribute) {
+    return depth == 1 && ItemManager::ReadsRowAttribute(attribute);
+}
+
 struct CheckedTable {
     const char* path;
     Reads reads;
@@ -145,6 +150,8 @@ const CheckedTable kCheckedTables[] = {
     {"Config/WordConfig.xml", WordRows},
     {"Config/BossConfig.xml", BossRows},
     {"Config/BossStageConfig.xml", BossStageRows},
+    // The item manager's own table, read at its start-up step.
+    {"Config/ItemConfig.xml", ItemRows},
 };
 
 void CollectUnread(const std::string& path, Reads reads, const Element* element, int depth,

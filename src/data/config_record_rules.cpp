@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/data_center.h"
+#include "world/item_manager.h"
 
 int ConfigRecordRules::GetSceneCount() const {
     return DataCenter::GetInstance()->GetSceneMaxLevel() + 1;
@@ -42,4 +43,9 @@ bool ConfigRecordRules::IsTowerType(int type) const {
 
 int ConfigRecordRules::GetWordCount() const {
     return static_cast<int>(DataCenter::GetInstance()->GetAllTowerWordTable().size());
+}
+
+bool ConfigRecordRules::IsItemID(int type, int id) const {
+    const sItemInfo* info = ItemManager::GetInstance()->GetItemInfo(id);
+    return info && info->m_nType == type;
 }

@@ -1,5 +1,8 @@
 #include "online/energy_manager.h"
 
+#include "data/global_data.h"
+#include "data/save_data_center.h"
+
 EnergyManager* EnergyManager::s_Instance = nullptr;
 
 EnergyManager* EnergyManager::GetInstance() {
@@ -9,4 +12,11 @@ EnergyManager* EnergyManager::GetInstance() {
 
 bool EnergyManager::Init() {
     return true;
+}
+
+int EnergyManager::GetCurEnergyUnitNum() const {
+    const sGlobalData* record = SaveDataCenter::GetInstance()->GetGlobalData(true, true);
+    if (!record) return 0;
+    if (record->m_nEnergyUnitNum == 0 && record->m_llEnergyRefillBeginTime == 0) return kMaxEnergyUnitNum;
+    return record->m_nEnergyUnitNum;
 }

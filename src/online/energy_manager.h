@@ -7,6 +7,9 @@ public:
     static EnergyManager* GetInstance();
 
     bool Init();
+    // The steal-energy units of the player record; an energy never used starts full.
+    int GetCurEnergyUnitNum() const;
+    static const int kMaxEnergyUnitNum = 5;
 
 private:
     EnergyManager() = default;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 // The bridge to the social network on the Java side (login, sharing, invitations). For now it only takes its
 // place in the start-up chain; the bridge joins later.
 class SocialManager {
@@ -7,6 +10,8 @@ public:
     static SocialManager* GetInstance();
 
     bool Create();
+    // Opens the platform's share sheet with the two texts; the result reaches the callback. Nothing yet.
+    void NativeShare(const std::string&, const std::string&, std::function<void(int)>) {}
 
 private:
     SocialManager() = default;

@@ -21,6 +21,10 @@ public:
     static int GetGuidStep();
     static bool IsGuidOver() { return GetGuidStep() >= GUID_STEP_OVER; }
 
+    // Points the mask's hole at a place of the screen, and ends it; nothing until the mask joins.
+    virtual void StartMaskPoint(engine::Vec2, float) {}
+    virtual void EndMaskPoint() {}
+
 private:
     static GuidManager* s_Instance;
 };

@@ -12,6 +12,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener_keyboard.h"
 #include "engine/scene/label.h"
+#include "panels/ui_remind_manager.h"
 #include "ui/canvas_watch.h"
 #include "ui/confirm_wnd.h"
 #include "ui/input_wnd.h"
@@ -32,7 +33,7 @@ UIManager* UIManager::GetInstance() {
 }
 
 bool UIManager::Create() {
-    // TODO(panels): UIRemindManager::Create() comes first, and its failure fails this, once it lands.
+    if (!UIRemindManager::GetInstance()->Create()) return false;
     if (m_pKeyboardListener) return true;
     m_pKeyboardListener = engine::EventListenerKeyboard::create();
     m_pKeyboardListener->onKeyPressed = [this](KeyCode code, engine::Event* event) {

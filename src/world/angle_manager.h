@@ -50,6 +50,8 @@ public:
     void Resmue() {}
     // The run was reset.
     void Reset() {}
+    // Raises the angel level after the technology tab took its cost; nothing while no level is configured.
+    void UpgradeAngle() {}
 
     // The highest angel level of the current scene level; -1 while none is configured.
     int GetAngleMaxLevel() const { return -1; }

@@ -27,6 +27,7 @@
 #include "online/client_manager.h"
 #include "world/base.h"
 #include "world/collider_shape.h"
+#include "world/items/item_base.h"
 #include "world/tower_cannon.h"
 #include "world/tower_eat_in_out.h"
 #include "world/tower_general.h"
@@ -171,8 +172,13 @@ bool TowerBase::IsContainPoint(Vec2 screenPoint) {
     return box.containsPoint(screenPoint);
 }
 
-bool TowerBase::HasItemType(int) {
-    // Items are battle things of their own; none of them marks a tower yet.
+bool TowerBase::HasItemType(int type) {
+    GameScene* scene = GameScene::GetInstance();
+    if (!scene) return false;
+    for (const auto& entry : m_mapItem) {
+        auto* item = dynamic_cast<ItemBase*>(scene->GetThing(entry.first));
+        if (item && item->GetInfo() && item->GetInfo()->m_nType == type) return true;
+    }
     return false;
 }
 

@@ -48,12 +48,20 @@ set(src_edges
   "src/tutorial : engine src/data"
   "src/online   : engine src/data"
   "src/ui       : engine src/common src/data src/effects"
+  # upward: the window manager's start-up step sets up the reminder engine first
+  "src/ui       : src/panels"
+  "src/panels   : engine src/app src/boss src/common src/data src/effects src/online src/tutorial src/ui"
+  "src/panels   : src/world"
+  # the boss tab is a panel of the function window
+  "src/boss     : src/ui"
   "src/boss     : engine src/world"
   # The boss fight drives the field (GameScene and its layers), the windows, the saved state and analytics.
   "src/boss     : src/app src/common src/data src/effects src/online src/ui"
   # The battle's things reach the scene that holds them (GameScene and its layers).
   "src/world    : engine src/app src/boss src/common src/data src/effects src/online src/tutorial src/ui"
   "src/app      : engine src/boss src/common src/data src/effects src/online src/tutorial src/ui src/world"
+  # The panels' windows join the window tables, and their managers the services table.
+  "src/app      : src/panels"
   # ResetGameForTest (game_services) resets the engine through the engine's own test reset.
   "src/app      : engine/testing")
 

@@ -401,6 +401,23 @@ def misc_lines():
     return lines + ["  </prize>", "  " + element("ShowMaxDPS", dict(min=100, minDelta=10)), "</root>"]
 
 
+# ---- battle items: two levels of each type
+
+def item_rows():
+    rows = []
+    for type_, params in enumerate([
+            [dict(time=8, cd=20, num=n, attackSpeedIncPer=0.5, res="ItemSpeedUp") for n in (2, 3)],
+            [dict(time=5, cd=30, res="LockFly,LockOn,LockEnd", speed=400)] * 2,
+            [dict(cd=30, num=n, satelliteBulletID=18, standByHeight=500) for n in (2, 3)]]):
+        for level, param in enumerate(params, 1):
+            item_id = 2 * type_ + level
+            row = dict(id=item_id, desc="ItemDesc%d" % item_id, type=type_, level=level)
+            row.update(param)
+            row["icon"] = "ItemIcon%d" % type_
+            rows.append(row)
+    return rows
+
+
 # ---- string tables
 
 from strings import english_texts, first_texts, translations  # noqa: E402
@@ -439,6 +456,7 @@ def main():
     write("MiscConfig.xml", misc_lines())
     write("BossConfig.xml", boss_lines())
     flat_table("BossStageConfig.xml", stage_rows(), dict(infiniteStartStageID=10, nextChallengeCD=120), row_name="stage")
+    flat_table("ItemConfig.xml", item_rows(), row_name="item")
     for language, suffix in enumerate(LANGUAGE_FILES):
         write("StringResConfig-%s.xml" % suffix, string_lines(language))
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/localized_format.h"
+
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+struct sTowerViewInfo;
+
+// Small steps the game's panels and windows share: binding the end of a tap, running named actions, red-dot
+// marks and setting texts through the string table. Each step does nothing on a null widget, so a layout
+// that lacks a widget only loses that widget's feature.
+namespace panel_tools {
+
+// Calls the action with the sender when a touch ends on the widget (nothing for a non-widget).
+void OnTouchEnded(engine::Node* widget, std::function<void(engine::Ref*)> action);
+// The same after the "click" sound.
+void OnClick(engine::Node* widget, std::function<void(engine::Ref*)> action);
+// Runs the named action of the effect library on the node, with the tag when it is not -1.
+void RunNamedAction(engine::Node* node, const std::string& id, int tag = -1);
+// Stops the node's actions and runs the named action (a refusal's "btnNoUse", a shake).
+void RestartNamedAction(engine::Node* node, const std::string& id, int tag = -1);
+// A red dot: on stops its actions, shows it and runs "ui_Remind"; off stops and hides it.
+void SetRemindMark(engine::Node* mark, bool on);
+// The same for marks refreshed on every pass: an already pulsing mark (tag 1) is left as it is.
+void SetRemindMarkKept(engine::Node* mark, bool on);
+// Sets a text widget's string (nothing for a null or non-text node).
+void SetText(engine::Node* text, const std::string& value);
+// The string-table text of a key in the current language.
+std::string Localized(const std::string& key);
+// The string-table format of a key filled with the values.
+std::string LocalizedFormat(const std::string& key, const std::vector<LocalizedArg>& args);
+// A text widget set to the key's text now and again at every language change.
+void SetLocalizedText(engine::Node* text, const std::string& key);
+// Adds a base picture (the effect of the base's "res") and the tower view's preview to the holder: the base
+// first when the view is drawn before its base, the preview at the view's base offset. A null view adds the
+// base picture only.
+void AddTowerPreview(engine::Node* holder, const sTowerViewInfo* view, const std::string& baseRes);
+// Sets visibility of a possibly missing node.
+void SetVisible(engine::Node* node, bool visible);
+
+}  // namespace panel_tools

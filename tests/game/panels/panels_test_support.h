@@ -1,0 +1,76 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../world/world_test_support.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
+#include "online/net_manager.h"
+#include "panels/panel_windows.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_windows.h"
+#include "ui/wnd_base.h"
+
+// The battle scene of the world tests with the panels' windows registered over the shipped layouts, a string
+// table with the formats the panels fill, a cap of 50 coins and the best-income badge from 100 on. The
+// scene's UI layer shows the HUD as it opens.
+class PanelsTest : public WorldTest {
+protected:
+    void LoadTables() override {
+        WorldTest::LoadTables();
+        for (const char* layout : {"UI/BattleWnd.csb", "UI/FuncWnd.csb", "UI/PrizeTipsWnd.csb"})
+            ShipLayout(layout);
+        SetFile("Config/StringResConfig-Eng.xml", R"(<root><S id="misc_CoinNum" value="%d/%d"/></root>)");
+        ASSERT_TRUE(DataCenter::GetInstance()->LoadStringResConfig(true));
+        SetTable("MaxSceneCoinConfig.xml", R"(<scene><l num="50"/></scene>)");
+        ASSERT_TRUE(DataCenter::GetInstance()->LoadMaxSceneCoinConfig(true));
+        SetTable("MiscConfig.xml", R"(<ShowMaxDPS min="100" minDelta="10"/>)");
+        ASSERT_TRUE(DataCenter::GetInstance()->LoadMiscConfig(true));
+        UIManager* windows = UIManager::GetInstance();
+        windows->RegisterWindows(UiWindows());
+        windows->RegisterWindows(PanelWindows());
+        ASSERT_TRUE(windows->Create());
+    }
+
+    // The shipped layout of that path, read as an in-memory file (when it is shipped).
+    static void ShipLayout(const std::string& path) {
+        std::ifstream file(std::string(IDLE_RESOURCES_DIR) + "/" + path);
+        if (!file) return;
+        std::ostringstream text;
+        text << file.rdbuf();
+        SetFile(path, text.str());
+    }
+
+    template <class Wnd>
+    static Wnd* Window(int type) {
+        return dynamic_cast<Wnd*>(UIManager::GetInstance()->GetWndByType(type));
+    }
+
+    static engine::Node* Widget(int type, const std::string& name) {
+        return UIManager::GetInstance()->GetWidgetByName(type, name);
+    }
+
+    // The text of a text widget found under the parent.
+    static std::string TextOf(engine::Node* parent, const std::string& name);
+
+    // Sends an ended tap to the widget of the window.
+    static void Tap(engine::Node* widget) {
+        auto* target = dynamic_cast<engine::ui::Widget*>(widget);
+        ASSERT_NE(target, nullptr);
+        target->dispatchTouchEventForTest(engine::ui::Widget::TouchEventType::ENDED, engine::Vec2::ZERO);
+    }
+
+    static int CountEvents(const std::string& key) {
+        int count = 0;
+        for (const auto& event : NetManager::GetInstance()->GetEventsForTest())
+            if (event.m_strKey == key) ++count;
+        return count;
+    }
+};
+
+inline std::string PanelsTest::TextOf(engine::Node* parent, const std::string& name) {
+    auto* text = WndBase::FindWidget<engine::ui::Text>(parent, name);
+    return text ? text->getString() : "<none>";
+}
