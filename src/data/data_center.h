@@ -9,6 +9,7 @@
 #include "data/bullet_config.h"
 #include "data/scene_config.h"
 #include "data/shop_config.h"
+#include "data/string_res_table.h"
 #include "data/tower_config.h"
 
 namespace tinyxml2 {
@@ -21,7 +22,7 @@ class XMLElement;
 class DataCenter {
 public:
     // The game uses the one instance of GetInstance; tests may make stores of their own.
-    DataCenter() = default;
+    DataCenter();
     DataCenter(const DataCenter&) = delete;
     DataCenter& operator=(const DataCenter&) = delete;
 
@@ -125,7 +126,6 @@ public:
 private:
     template <class T>
     using SceneTable = std::vector<std::vector<T>>;
-    using StringTable = std::map<std::string, std::string>;
 
     // The scene index a per-scene lookup uses.
     static int SceneOf(SceneIndex scene);
@@ -144,7 +144,7 @@ private:
 
     static DataCenter* s_Instance;
 
-    std::map<int, StringTable> m_mapStringRes;
+    StringResTable m_stringRes;
     std::vector<sSceneInfo> m_vecScene;
     SceneTable<sBoxInfo> m_vecBox;
     SceneTable<sClickPowerInfo> m_vecClickPower;
