@@ -1,11 +1,12 @@
 #include "common/tools.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "common/resource_key.h"
 #include "engine/jni/java_bridge.h"
@@ -76,45 +77,137 @@ void XorCrypt(const char* key, int keyLen, unsigned char* buf, int len) {
 
 // Splitting and parsing --------------------------------------------------------------------------------
 
-void Func_Split(const std::string& s, char sep, std::vector<std::string>& out) {
-    if (s.empty()) return;
-    std::istringstream stream(s);
-    std::string piece;
-    while (std::getline(stream, piece, sep)) out.push_back(piece);
+namespace {
+
+// Calls `piece(text)` for each piece of s up to each sep, cut as std::getline cuts them: empty pieces inside
+// stay, a trailing sep adds none.
+template <class Piece>
+void ForEachPiece(std::string_view s, char sep, Piece piece) {
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find(sep, start);
+        if (end == std::string_view::npos) end = s.size();
+        piece(s.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
-std::vector<std::string> Func_Split(const std::string& s, char sep) {
+// The pieces of a list; none when s is empty or starts with a line break.
+template <class Piece>
+void ForEachListPiece(std::string_view s, char sep, Piece piece) {
+    if (s.empty() || s[0] == '\r' || s[0] == '\n') return;
+    ForEachPiece(s, sep, piece);
+}
+
+// The pieces of s converted one by one.
+template <class T, class Convert>
+std::vector<T> SplitConverted(std::string_view s, char sep, Convert convert) {
+    std::vector<T> values;
+    values.reserve(std::count(s.begin(), s.end(), sep) + 1);
+    ForEachListPiece(s, sep, [&](std::string_view piece) { values.push_back(convert(piece)); });
+    return values;
+}
+
+// Whether std::from_chars reads the start of text as the C functions do: they also take blanks, a '+' and the
+// "0x" forms, and from_chars takes none of them.
+bool FromCharsReadsAlike(std::string_view text) {
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (sign >= text.size()) return false;
+    const char first = text[sign];
+    if (first == '0' && sign + 1 < text.size() && (text[sign + 1] == 'x' || text[sign + 1] == 'X'))
+        return false;
+    return (first >= '0' && first <= '9') || first == '.';
+}
+
+// The number at the start of text: std::from_chars where it reads alike and the number is in range, else
+// `convert` (a C function) on a zero-terminated copy.
+template <class T, class Convert>
+bool ReadLeading(std::string_view text, T& value, Convert convert) {
+    if (FromCharsReadsAlike(text)) {
+        if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) return true;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const T number = convert(copy.c_str(), &end);
+    if (end == copy.c_str()) return false;
+    value = number;
+    return true;
+}
+
+}  // namespace
+
+bool ReadLeadingLong(std::string_view text, long& value) {
+    return ReadLeading(text, value, [](const char* s, char** end) { return strtol(s, end, 10); });
+}
+
+bool ReadLeadingDouble(std::string_view text, double& value) {
+    return ReadLeading(text, value, [](const char* s, char** end) { return strtod(s, end); });
+}
+
+bool ReadLeadingFloat(std::string_view text, float& value) {
+    return ReadLeading(text, value, [](const char* s, char** end) { return strtof(s, end); });
+}
+
+int IntOfText(std::string_view text) {
+    long value = 0;
+    return ReadLeadingLong(text, value) ? static_cast<int>(value) : 0;
+}
+
+float FloatOfText(std::string_view text) {
+    double value = 0;
+    return ReadLeadingDouble(text, value) ? static_cast<float>(value) : 0.0f;
+}
+
+void Func_Split(std::string_view s, char sep, std::vector<std::string>& out) {
+    ForEachPiece(s, sep, [&](std::string_view piece) { out.emplace_back(piece); });
+}
+
+std::vector<std::string> Func_Split(std::string_view s, char sep) {
     std::vector<std::string> pieces;
     if (s.empty() || s[0] == '\r' || s[0] == '\n') return pieces;
+    pieces.reserve(std::count(s.begin(), s.end(), sep) + 1);
     Func_Split(s, sep, pieces);
     return pieces;
 }
 
-std::vector<int> Func_Split_Int(const std::string& s, char sep) {
-    std::vector<int> values;
-    for (const std::string& piece : Func_Split(s, sep)) values.push_back(atoi(piece.c_str()));
-    return values;
+std::vector<int> Func_Split_Int(std::string_view s, char sep) {
+    return SplitConverted<int>(s, sep, IntOfText);
 }
 
-std::vector<int64_t> Func_Split_Int64(const std::string& s, char sep) {
-    std::vector<int64_t> values;
-    for (const std::string& piece : Func_Split(s, sep)) values.push_back(GetNumberFromString(piece));
-    return values;
+std::vector<int64_t> Func_Split_Int64(std::string_view s, char sep) {
+    return SplitConverted<int64_t>(s, sep, GetNumberFromString);
 }
 
-std::vector<float> Func_Split_Float(const std::string& s, char sep) {
-    std::vector<float> values;
-    for (const std::string& piece : Func_Split(s, sep)) {
-        values.push_back(static_cast<float>(strtod(piece.c_str(), nullptr)));
-    }
-    return values;
+std::vector<float> Func_Split_Float(std::string_view s, char sep) {
+    return SplitConverted<float>(s, sep, FloatOfText);
 }
 
-int64_t GetNumberFromString(const std::string& s) {
-    std::istringstream stream(s);
+size_t Func_Split(std::string_view s, char sep, std::string_view* out, size_t capacity) {
+    size_t count = 0;
+    ForEachListPiece(s, sep, [&](std::string_view piece) {
+        if (count < capacity) out[count] = piece;
+        ++count;
+    });
+    return count;
+}
+
+size_t Func_Split_Float(std::string_view s, char sep, float* out, size_t capacity) {
+    size_t count = 0;
+    ForEachListPiece(s, sep, [&](std::string_view piece) {
+        if (count < capacity) out[count] = FloatOfText(piece);
+        ++count;
+    });
+    return count;
+}
+
+// As a stream's number extraction: blanks skipped, an optional sign, digits; no digits or a value out of
+// range gives 0.
+int64_t GetNumberFromString(std::string_view s) {
     long long value = 0;
-    if (!(stream >> value)) return 0;
-    return value;
+    errno = 0;
+    if (!ReadLeading(s, value, [](const char* text, char** end) { return strtoll(text, end, 10); })) return 0;
+    return errno == ERANGE ? 0 : value;
 }
 
 // Money and number text --------------------------------------------------------------------------------

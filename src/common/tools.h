@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -29,14 +30,26 @@ void XorCrypt(const char* key, int keyLen, unsigned char* buf, int len);
 // Splitting and parsing --------------------------------------------------------------------------------
 
 // Appends the pieces of s up to each sep to out; empty pieces inside stay, a trailing sep adds none.
-void Func_Split(const std::string& s, char sep, std::vector<std::string>& out);
+void Func_Split(std::string_view s, char sep, std::vector<std::string>& out);
 // The pieces of s; empty when s is empty or starts with a line break.
-std::vector<std::string> Func_Split(const std::string& s, char sep);
-std::vector<int> Func_Split_Int(const std::string& s, char sep);
-std::vector<int64_t> Func_Split_Int64(const std::string& s, char sep);
-std::vector<float> Func_Split_Float(const std::string& s, char sep);
-// The signed decimal number at the start of s (blanks skipped); 0 when there is none.
-int64_t GetNumberFromString(const std::string& s);
+std::vector<std::string> Func_Split(std::string_view s, char sep);
+std::vector<int> Func_Split_Int(std::string_view s, char sep);
+std::vector<int64_t> Func_Split_Int64(std::string_view s, char sep);
+std::vector<float> Func_Split_Float(std::string_view s, char sep);
+// The same lists into a fixed array: the first `capacity` pieces (views into s) or numbers go to out; gives
+// how many pieces s has.
+size_t Func_Split(std::string_view s, char sep, std::string_view* out, size_t capacity);
+size_t Func_Split_Float(std::string_view s, char sep, float* out, size_t capacity);
+// The signed decimal number at the start of s (blanks skipped); 0 when there is none or it is out of range.
+int64_t GetNumberFromString(std::string_view s);
+// The number at the start of text as strtol (base 10), strtod and strtof read it, blanks, signs and the "0x"
+// forms included; false (and value as it was) when there is none. Plain decimal text takes a faster path.
+bool ReadLeadingLong(std::string_view text, long& value);
+bool ReadLeadingDouble(std::string_view text, double& value);
+bool ReadLeadingFloat(std::string_view text, float& value);
+// atoi and (float)strtod of a text that need not end with a zero.
+int IntOfText(std::string_view text);
+float FloatOfText(std::string_view text);
 
 // Money and number text --------------------------------------------------------------------------------
 

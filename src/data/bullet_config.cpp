@@ -43,9 +43,10 @@ void ReadFreezeScale(const ConfigRow& row, const char* attribute, Freeze& p) {
 
 // "res" holds the link effect and the mark effect; the mark is the hit effect unless "hitRes" names another.
 void ReadLinkAndMark(const ConfigRow& row, const char* attribute, Lightning& p) {
-    std::vector<std::string> res = row.Strings(attribute);
-    if (res.size() > 0) p.res = res[0];
-    if (res.size() > 1) p.hitRes = res[1];
+    std::string_view res[2];
+    const size_t count = row.Pieces(attribute, res);
+    if (count > 0) p.res = res[0];
+    if (count > 1) p.hitRes = res[1];
 }
 
 void SquareLinkDistances(Lightning& p) {

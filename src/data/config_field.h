@@ -1,7 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,15 @@ enum ConfigFieldUse : unsigned {
 
 // The numbered attributes of a kNumbered field run from 1 to this.
 constexpr int kNumberedFieldCount = 10;
+
+// A numbered attribute's name: `name` and the number, in `buffer` (a name too long for it is cut).
+template <size_t N>
+const char* NumberedName(const char* name, int number, char (&buffer)[N]) {
+    const size_t length = std::min(std::strlen(name), N - 4);
+    std::memcpy(buffer, name, length);
+    *std::to_chars(buffer + length, buffer + N - 1, number).ptr = '\0';
+    return buffer;
+}
 
 // Which reads a pass over a row makes: all of them, or only those a reload updates.
 enum class RowPass { kFirstLoad, kReload };
@@ -58,8 +68,7 @@ public:
         if (!(m_use & kFieldNumbered)) return std::strcmp(attribute, m_attribute) == 0;
         for (int number = 1; number <= kNumberedFieldCount; ++number) {
             char numbered[64];
-            std::snprintf(numbered, sizeof(numbered), "%s%d", m_attribute, number);
-            if (std::strcmp(attribute, numbered) == 0) return true;
+            if (std::strcmp(attribute, NumberedName(m_attribute, number, numbered)) == 0) return true;
         }
         return false;
     }

@@ -57,6 +57,31 @@ void ForEachRow(const tinyxml2::XMLElement* parent, const char* name, ReadRow re
         readRow(ConfigRow(element));
 }
 
+template <size_t N>
+bool NameIs(const char* name, const char (&expected)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != expected[i]) return false;
+    return true;
+}
+
+size_t CountRows(const tinyxml2::XMLElement* parent) {
+    size_t count = 0;
+    for (auto* element = parent->FirstChildElement(); element; element = element->NextSiblingElement())
+        ++count;
+    return count;
+}
+
+// The "id" and "value" of a string row ("" for a missing one), in one pass over its attributes: the string
+// tables are most of the rows, and of two attributes each.
+void ReadStringRow(const tinyxml2::XMLElement* element, const char*& id, const char*& value) {
+    id = value = "";
+    for (auto* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const char* name = attribute->Name();
+        if (NameIs(name, "id")) id = attribute->Value();
+        if (NameIs(name, "value")) value = attribute->Value();
+    }
+}
+
 int RowID(const ConfigRow& row) {
     int id = 0;
     row.Read("id", id);
@@ -86,6 +111,10 @@ const T* LastRowReached(const std::vector<T>& rows, Threshold threshold, Value v
 }
 
 }  // namespace
+
+static_assert(std::size(kStringResFiles) == StringResTable::kLanguageCount, "one string table per language");
+
+DataCenter::DataCenter() : m_stringRes(kDefaultLanguage) {}
 
 DataCenter* DataCenter::GetInstance() {
     if (!s_Instance) s_Instance = new DataCenter();
@@ -150,19 +179,18 @@ bool DataCenter::Refresh() {
 // ---- string tables
 
 bool DataCenter::LoadStringResConfig(bool reload) {
-    if (reload) m_mapStringRes.clear();
+    if (reload) m_stringRes.Clear();
     for (int language = 0; language < static_cast<int>(std::size(kStringResFiles)); ++language) {
         tinyxml2::XMLDocument document;
         const tinyxml2::XMLElement* root = OpenTable(kStringResFiles[language], document);
         if (!root) continue;
-        StringTable& texts = m_mapStringRes[language];
-        texts.clear();
-        ForEachRow(root, nullptr, [&](const ConfigRow& row) {
-            std::string id, value;
-            row.Read("id", id);
-            row.Read("value", value);
-            texts.insert_or_assign(std::move(id), std::move(value));
-        });
+        m_stringRes.ClearLanguage(language);
+        if (language == kDefaultLanguage) m_stringRes.Reserve(CountRows(root));
+        for (auto* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
+            const char *id, *value;
+            ReadStringRow(element, id, value);
+            m_stringRes.Set(language, id, value);
+        }
     }
     return true;
 }
@@ -173,12 +201,8 @@ const std::string& DataCenter::GetStringResInfo(const std::string& id) const {
 
 const std::string& DataCenter::GetStringResInfo(const std::string& id, int language) const {
     static const std::string kEmpty;
-    for (int tried : {language, kDefaultLanguage}) {
-        auto texts = m_mapStringRes.find(tried);
-        if (texts == m_mapStringRes.end()) continue;
-        auto text = texts->second.find(id);
-        if (text != texts->second.end()) return text->second;
-    }
+    for (int tried : {language, kDefaultLanguage})
+        if (const std::string* text = m_stringRes.Find(id, tried)) return *text;
     return kEmpty;
 }
 
@@ -213,6 +237,7 @@ bool DataCenter::LoadSceneTable(const char* path, SceneTable<T>& table) {
     table.clear();
     for (auto* scene = root->FirstChildElement(); scene; scene = scene->NextSiblingElement()) {
         std::vector<T>& rows = table.emplace_back();
+        rows.reserve(CountRows(scene));
         ForEachRow(scene, nullptr, [&](const ConfigRow& row) {
             T& info = rows.emplace_back();
             if constexpr (std::is_same_v<T, sTechInfo>) info.index = static_cast<int>(rows.size()) - 1;
@@ -228,6 +253,7 @@ bool DataCenter::LoadList(const char* path, std::vector<T>& list) {
     const tinyxml2::XMLElement* root = OpenTable(path, document);
     if (!root) return false;
     list.clear();
+    list.reserve(CountRows(root));
     ForEachRow(root, nullptr, [&](const ConfigRow& row) { ReadConfigRow(row, list.emplace_back()); });
     return true;
 }
@@ -273,7 +299,7 @@ bool DataCenter::LoadCoinConfig(bool reload) {
         if (reload && known != m_mapCoin.end()) return ReadConfigRow(row, known->second, RowPass::kReload);
         sCoinInfo info;
         ReadConfigRow(row, info);
-        m_mapCoin[id] = info;
+        m_mapCoin.insert_or_assign(id, std::move(info));
     });
     return true;
 }
@@ -287,7 +313,7 @@ bool DataCenter::LoadBaseConfig(bool) {
     ForEachRow(root, nullptr, [&](const ConfigRow& row) {
         sBaseInfo info;
         ReadConfigRow(row, info);
-        m_mapBase[RowID(row)] = info;
+        m_mapBase.insert_or_assign(RowID(row), std::move(info));
     });
     return true;
 }
@@ -386,7 +412,7 @@ bool DataCenter::LoadTowerViewConfig(bool reload) {
         sTowerViewInfo info;
         ReadTowerViewCommon(row, info, false);
         if (!ReadTowerViewParam(row, 0, info)) return false;
-        m_mapTowerView[id] = std::move(info);
+        m_mapTowerView.insert_or_assign(id, std::move(info));
     }
     return true;
 }
@@ -404,7 +430,7 @@ bool DataCenter::LoadTowerConfig(bool reload) {
         } else {
             sTowerInfo info;
             ReadConfigRow(row, info);
-            m_mapTower[id] = info;
+            m_mapTower.insert_or_assign(id, std::move(info));
         }
         rowsInFileOrder.push_back(&m_mapTower[id]);
     });
@@ -431,7 +457,7 @@ bool DataCenter::LoadPositionConfig(bool) {
     ForEachRow(root, nullptr, [&](const ConfigRow& row) {
         sPositionInfo info;
         ReadConfigRow(row, info);
-        m_mapPosition[RowID(row)] = info;
+        m_mapPosition.insert_or_assign(RowID(row), std::move(info));
     });
     return true;
 }
@@ -448,7 +474,8 @@ bool DataCenter::LoadTowerWordConfig(bool) {
         sTowerWordInfo info;
         ReadConfigRow(ConfigRow(element), info);
         if (info.wordList.size() != info.bulletList.size()) return false;
-        m_mapTowerWord[info.id] = info;
+        const int id = info.id;
+        m_mapTowerWord.insert_or_assign(id, std::move(info));
     }
     return true;
 }
@@ -523,7 +550,7 @@ bool DataCenter::LoadBulletConfig(bool reload) {
         if (reload && known != m_mapBullet.end()) return ReadBulletRow(row, known->second, true);
         sBulletInfo info;
         ReadBulletRow(row, info, false);
-        m_mapBullet[id] = std::move(info);
+        m_mapBullet.insert_or_assign(id, std::move(info));
     });
     return true;
 }

@@ -10,6 +10,7 @@
 #include "data/language_type.h"
 #include "data/scene_config.h"
 #include "data/shop_config.h"
+#include "data/string_res_table.h"
 #include "data/tower_config.h"
 
 namespace tinyxml2 {
@@ -22,7 +23,7 @@ class XMLElement;
 class DataCenter {
 public:
     // The game uses the one instance of GetInstance; tests may make stores of their own.
-    DataCenter() = default;
+    DataCenter();
     DataCenter(const DataCenter&) = delete;
     DataCenter& operator=(const DataCenter&) = delete;
 
@@ -129,7 +130,6 @@ public:
 private:
     template <class T>
     using SceneTable = std::vector<std::vector<T>>;
-    using StringTable = std::map<std::string, std::string>;
 
     // The scene index a per-scene lookup uses.
     static int SceneOf(SceneIndex scene);
@@ -150,7 +150,7 @@ private:
     static DataCenter* s_Instance;
     static int s_nCurLanguage;
 
-    std::map<int, StringTable> m_mapStringRes;
+    StringResTable m_stringRes;
     std::vector<sSceneInfo> m_vecScene;
     SceneTable<sBoxInfo> m_vecBox;
     SceneTable<sClickPowerInfo> m_vecClickPower;

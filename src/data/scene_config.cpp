@@ -1,7 +1,6 @@
 #include "data/scene_config.h"
 
-#include <cstdlib>
-
+#include "common/tools.h"
 #include "data/config_field.h"
 #include "data/config_row.h"
 
@@ -49,9 +48,10 @@ const ConfigField<sMaxSceneCoinInfo> kMaxSceneCoinFields[] = {
 
 // "src": the armature name, then the speed scale of its animation.
 void ReadArmatureAndSpeed(const ConfigRow& row, const char* attribute, sCollectorInfo& info) {
-    std::vector<std::string> src = row.Strings(attribute);
-    if (!src.empty()) info.src = src[0];
-    if (src.size() >= 2) info.srcSpeedScale = static_cast<float>(std::strtod(src[1].c_str(), nullptr));
+    std::string_view src[2];
+    const size_t count = row.Pieces(attribute, src);
+    if (count >= 1) info.src = src[0];
+    if (count >= 2) info.srcSpeedScale = FloatOfText(src[1]);
 }
 
 const ConfigField<sCollectorInfo> kCollectorFields[] = {

@@ -21,14 +21,15 @@ const ConfigField<sShopGroupInfo> kShopGroupFields[] = {
 // "param" by the item's type: the tower, the money (and its multiplier) or the tickets, then the card icon.
 void ReadItemParam(const ConfigRow& row, const char* attribute, sShopItemInfo& info) {
     if (info.type != SHOP_ITEM_TOWER && info.type != SHOP_ITEM_MONEY && info.type != SHOP_ITEM_TICKET) return;
-    std::vector<std::string> param = row.Strings(attribute);
-    if (param.size() > 0) {
-        if (info.type == SHOP_ITEM_TOWER) info.towerID = std::atoi(param[0].c_str());
+    std::string_view param[3];
+    const size_t count = row.Pieces(attribute, param);
+    if (count > 0) {
+        if (info.type == SHOP_ITEM_TOWER) info.towerID = IntOfText(param[0]);
         if (info.type == SHOP_ITEM_MONEY) info.moneyNum = GetNumberFromString(param[0]);
-        if (info.type == SHOP_ITEM_TICKET) info.ticketNum = std::atoi(param[0].c_str());
+        if (info.type == SHOP_ITEM_TICKET) info.ticketNum = IntOfText(param[0]);
     }
-    if (param.size() > 1 && info.type == SHOP_ITEM_MONEY) info.moneyMultiplier = std::atoi(param[1].c_str());
-    if (param.size() > 2) info.icon = param[2];
+    if (count > 1 && info.type == SHOP_ITEM_MONEY) info.moneyMultiplier = IntOfText(param[1]);
+    if (count > 2) info.icon = param[2];
 }
 
 const ConfigField<sShopItemInfo> kShopItemFields[] = {

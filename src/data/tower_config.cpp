@@ -1,8 +1,8 @@
 #include "data/tower_config.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
+#include "common/tools.h"
 #include "data/config_field.h"
 #include "data/config_row.h"
 #include "data/param_block_kind.h"
@@ -16,33 +16,35 @@ using sCannonParamInfo = sTowerViewInfo::sCannonParamInfo;
 
 namespace {
 
-// Reads "name1" .. "name10" in number order, stopping at the first missing number.
+// Reads "name1" .. "name10" in number order, stopping at the first missing number; each is a list of up to
+// four items.
 template <class Entry, class ReadEntry>
 std::vector<Entry> ReadNumberedEntries(const ConfigRow& row, const char* name, ReadEntry readEntry) {
     std::vector<Entry> entries;
     for (int number = 1; number <= kNumberedFieldCount; ++number) {
-        char attribute[32];
-        std::snprintf(attribute, sizeof(attribute), "%s%d", name, number);
+        char buffer[32];
+        const char* attribute = NumberedName(name, number, buffer);
+        std::string_view items[4];
         if (!row.Has(attribute)) break;
-        entries.push_back(readEntry(row.Strings(attribute)));
+        entries.push_back(readEntry(items, row.Pieces(attribute, items)));
     }
     return entries;
 }
 
-sTowerViewInfo::sEffectInfo EffectFromItems(const std::vector<std::string>& items) {
+sTowerViewInfo::sEffectInfo EffectFromItems(const std::string_view* items, size_t count) {
     sTowerViewInfo::sEffectInfo effect;
-    if (items.size() > 0) effect.flag = items[0] == "true";
-    if (items.size() > 1) effect.frameEvent = items[1];
-    if (items.size() > 2) effect.bone = items[2];
-    if (items.size() > 3) effect.particle = items[3];
+    if (count > 0) effect.flag = items[0] == "true";
+    if (count > 1) effect.frameEvent = items[1];
+    if (count > 2) effect.bone = items[2];
+    if (count > 3) effect.particle = items[3];
     return effect;
 }
 
-sGeneralParamInfo::sFireInfo FireFromItems(const std::vector<std::string>& items) {
+sGeneralParamInfo::sFireInfo FireFromItems(const std::string_view* items, size_t count) {
     sGeneralParamInfo::sFireInfo fire;
-    if (items.size() > 0) fire.bulletID = std::atoi(items[0].c_str());
-    if (items.size() > 1) fire.frameEvent = items[1];
-    if (items.size() > 2) fire.bone = items[2];
+    if (count > 0) fire.bulletID = IntOfText(items[0]);
+    if (count > 1) fire.frameEvent = items[1];
+    if (count > 2) fire.bone = items[2];
     return fire;
 }
 
@@ -56,10 +58,11 @@ void ReadFires(const ConfigRow& row, const char* name, sGeneralParamInfo& param)
 
 // "aim": the aim type, then the x and y of the aim effect's start offset.
 void ReadAim(const ConfigRow& row, const char* attribute, sTowerViewInfo& info) {
-    std::vector<std::string> aim = row.Strings(attribute);
-    if (aim.size() > 0) info.aimType = std::atoi(aim[0].c_str());
-    if (aim.size() > 1) info.aimOffset.x = static_cast<float>(std::strtod(aim[1].c_str(), nullptr));
-    if (aim.size() > 2) info.aimOffset.y = static_cast<float>(std::strtod(aim[2].c_str(), nullptr));
+    std::string_view aim[3];
+    const size_t count = row.Pieces(attribute, aim);
+    if (count > 0) info.aimType = IntOfText(aim[0]);
+    if (count > 1) info.aimOffset.x = FloatOfText(aim[1]);
+    if (count > 2) info.aimOffset.y = FloatOfText(aim[2]);
 }
 
 void SquareDetectMinDistance(sLightningParamInfo& param) {

@@ -37,11 +37,11 @@ std::unique_ptr<sItemInfo::sParamInfo> ReadAttackInc(const ConfigRow& row) {
 // "res" holds the flying, lock and end effects; missing ones are empty (no effect).
 std::unique_ptr<sItemInfo::sParamInfo> ReadLockTime(const ConfigRow& row) {
     auto param = std::make_unique<sItemInfo::sLockTimeParamInfo>();
-    std::vector<std::string> res = row.Strings("res");
-    res.resize(3);
-    param->m_strFlyRes = res[0];
-    param->m_strLockRes = res[1];
-    param->m_strEndRes = res[2];
+    std::string_view res[3];
+    row.Pieces("res", res);
+    param->m_strFlyRes = std::string(res[0]);
+    param->m_strLockRes = std::string(res[1]);
+    param->m_strEndRes = std::string(res[2]);
     row.Read("speed", param->m_fSpeed);
     return param;
 }
