@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/game_app.h"
 #include "app/game_main_layer.h"
 #include "app/game_scene.h"
 #include "app/logo_scene.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 #include "engine/testing/test_support.h"
+#include "ui/ui_manager.h"
 #include "world/base.h"
 #include "world/bullets/bullet_base.h"
 #include "world/coin.h"
@@ -159,6 +161,9 @@ long PeakRssKiB() {
 void BM_Battlefield(benchmark::State& state) {
     const bool walkAll = state.range(0) != 0;
     SetUpEngine();
+    // With the HUD its window table is registered, so the battle's UI layer shows it over the field.
+    UIManager::GetInstance()->ResetForTest();
+    if (state.range(1) != 0) GameApp::ConnectFolders();
     if (!LogoScene::RunStartUpChain()) {
         state.SkipWithError("the start-up chain failed");
         return;
@@ -197,6 +202,7 @@ void BM_Battlefield(benchmark::State& state) {
     state.counters["towers"] = static_cast<double>(scene->GetAllTower().size());
     state.counters["bullets_per_frame"] = static_cast<double>(bullets) / static_cast<double>(frames.size());
     state.counters["bullet_kinds"] = static_cast<double>(kinds.size());
+    state.counters["hud_shown"] = UIManager::GetInstance()->IsWndVisible(WND_BATTLE) ? 1 : 0;
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
     director->resetForTest();
 }
@@ -204,8 +210,9 @@ void BM_Battlefield(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Battlefield)
-    ->ArgName("walk_all_coins")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"walk_all_coins", "hud"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

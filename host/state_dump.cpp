@@ -18,6 +18,9 @@
 #include "data/global_data.h"
 #include "data/save_data_center.h"
 #include "engine/app/director.h"
+#include "panels/build_part.h"
+#include "panels/func_wnd.h"
+#include "ui/ui_manager.h"
 #include "world/coin_box.h"
 
 namespace {
@@ -131,6 +134,33 @@ void WriteBattle(Writer& out) {
     out.EndObject();
 }
 
+// Which windows are shown, and in the function window which tab and which build panel (-1: none).
+void WriteUi(Writer& out) {
+    UIManager* windows = UIManager::GetInstance();
+    out.StartObject();
+    out.Key("visibleWindows");
+    out.StartArray();
+    for (int type = 0; type < WND_NONE; ++type) {
+        if (windows->IsWndVisible(type)) out.Int(type);
+    }
+    out.EndArray();
+    auto* func = dynamic_cast<FuncWnd*>(windows->GetWndByType(WND_FUNC));
+    bool open = func && func->isVisible();
+    int tab = -1;
+    int buildSub = -1;
+    for (int i = 0; open && i < FuncWnd::kTabCount; ++i) {
+        if (func->IsPartVisible(i)) tab = i;
+    }
+    for (int i = BUILD_SUB_BUILD_TOWER; open && i <= BUILD_SUB_UNLOCK_BASE; ++i) {
+        if (func->IsBuildPartSubPartVisible(i)) buildSub = i;
+    }
+    out.Key("funcTab");
+    out.Int(tab);
+    out.Key("buildSubPart");
+    out.Int(buildSub);
+    out.EndObject();
+}
+
 }  // namespace
 
 std::string StateDump::Text() {
@@ -145,6 +175,8 @@ std::string StateDump::Text() {
     out.String(SceneName(engine::Director::getInstance()->getRunningScene()));
     out.Key("battle");
     WriteBattle(out);
+    out.Key("ui");
+    WriteUi(out);
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

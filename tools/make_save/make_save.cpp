@@ -2,12 +2,19 @@
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
 //   make_save DATA_DIR
+//   make_save --reset-ready DATA_DIR
+//
+// With --reset-ready the player already stored in DATA_DIR is lifted to where a run can be reset: scene 2
+// with its scene line open (box, click power and coin cap at 1; auto-click, collector and angel at 0),
+// 2,000,000 money and 150,000,000,000 earned in the run, which no script earns by tapping.
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
 #include <cstdio>
+#include <cstring>
 
 #include "data/data_center.h"
+#include "data/global_data.h"
 #include "data/save_data_center.h"
 #include "engine/platform/file_utils.h"
 #include "engine/storage/user_default.h"
@@ -22,23 +29,24 @@ constexpr struct {
 constexpr int kCollectorLevel = 1;
 constexpr long long kMoney = 5000;
 
-}  // namespace
+constexpr long long kResetReadyMoney = 2000000;
+constexpr long long kResetReadyRunMoney = 150000000000LL;
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_save DATA_DIR\n");
-        return 2;
-    }
-    engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
-    if (!engine::UserDefault::getInstance()->setStoragePath(argv[1])) {
-        std::fprintf(stderr, "make_save: cannot use %s for the stored settings\n", argv[1]);
-        return 1;
-    }
-    if (!DataCenter::GetInstance()->Create() || !SaveDataCenter::GetInstance()->Create()) {
-        std::fprintf(stderr, "make_save: the configuration or the stored settings do not load\n");
-        return 1;
-    }
-    SaveDataCenter* save = SaveDataCenter::GetInstance();
+// The levels of a player ready for the reset run, applied in place.
+void LiftForReset(sGlobalData& record) {
+    record.m_nSceneLevel = 2;
+    record.m_nBoxLevel = 1;
+    record.m_nClickPowerLevel = 1;
+    record.m_nMaxSceneCoinLevel = 1;
+    record.m_nAutoClickLevel = 0;
+    record.m_nCollectorLevel = 0;
+    record.m_nAngleLevel = 0;
+    record.m_llMoney = kResetReadyMoney;
+    record.m_llRunMoneyEarned = kResetReadyRunMoney;
+}
+
+// Writes the built-up world of a new folder.
+void BuildWorld(SaveDataCenter* save) {
     for (const auto& placed : kPlacedTowers) {
         save->UnlockBase(placed.baseID);
         save->UnlockTower(placed.towerID);
@@ -46,9 +54,39 @@ int main(int argc, char** argv) {
     }
     while (save->GetGlobalData()->m_nCollectorLevel < kCollectorLevel) save->AddCollectorLevel();
     save->AddMoney(kMoney, false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool resetReady = argc == 3 && std::strcmp(argv[1], "--reset-ready") == 0;
+    if (argc != 2 && !resetReady) {
+        std::fprintf(stderr, "usage: make_save [--reset-ready] DATA_DIR\n");
+        return 2;
+    }
+    const char* folder = argv[argc - 1];
+    engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
+    if (!engine::UserDefault::getInstance()->setStoragePath(folder)) {
+        std::fprintf(stderr, "make_save: cannot use %s for the stored settings\n", folder);
+        return 1;
+    }
+    if (!DataCenter::GetInstance()->Create() || !SaveDataCenter::GetInstance()->Create()) {
+        std::fprintf(stderr, "make_save: the configuration or the stored settings do not load\n");
+        return 1;
+    }
+    SaveDataCenter* save = SaveDataCenter::GetInstance();
+    if (resetReady) {
+        LiftForReset(*save->GetGlobalData(false));
+    } else {
+        BuildWorld(save);
+    }
     save->SaveGlobalData(save->GetGlobalData(), true);
     engine::UserDefault::getInstance()->flush();
+    if (resetReady) {
+        std::printf("make_save: %s/settings.xml holds a player ready to reset the run\n", folder);
+        return 0;
+    }
     std::printf("make_save: %s/settings.xml holds a world with %zu towers and collectors of level %d\n",
-                argv[1], sizeof(kPlacedTowers) / sizeof(kPlacedTowers[0]), kCollectorLevel);
+                folder, sizeof(kPlacedTowers) / sizeof(kPlacedTowers[0]), kCollectorLevel);
     return 0;
 }
