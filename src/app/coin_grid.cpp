@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 int CellCount(float length) {
-    int whole = static_cast<int>(length);
+    const int whole = std::isfinite(length) ? engine::SaturatingCast<int>(length) : 0;
     if (whole <= 0) return 0;
     return whole / CoinGrid::kCellSize + (whole % CoinGrid::kCellSize != 0 ? 1 : 0);
 }
@@ -128,7 +128,7 @@ void CoinGrid::VisitNear(const Vec2& pos, float minRadius, float maxRadius, cons
     int row = CellOf(pos.y);
     if (minRadius < kCellSize && InGrid(column, row) && !VisitCell(CellAt(column, row), fn)) return;
     static const int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    int rings = static_cast<int>(maxRadius / kCellSize);
+    const int rings = CellOf(maxRadius);  // none for a radius that is not a number
     std::vector<std::pair<int, int>> cells;
     for (int d = 1; d <= rings; ++d) {
         if ((d + 1) * kCellSize < minRadius) continue;
