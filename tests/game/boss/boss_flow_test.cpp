@@ -124,8 +124,7 @@ TEST_F(BossFlowTest, ALineEndWinGrantsThePrizeRowOfTheCountReached) {
         const bool hasTower = SaveDataCenter::GetInstance()->IsTowerUnlocked(tower->prizeTowerID);
         EXPECT_EQ(hasTower, hadTower || c.towerGranted);
         EXPECT_FLOAT_EQ(Record()->m_fMoneyBonusPer, c.moneyBonus);
-        Manager()->EndCurBossStage();
-        ASSERT_TRUE(stepUntil([] { return Manager()->GetState() == BOSS_FIGHT_BACK; }, 600));
+        LeaveStage();
     }
 }
 

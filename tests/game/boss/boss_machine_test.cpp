@@ -11,18 +11,7 @@
 
 namespace {
 
-class BossMachineTest : public BossBattleTest {
-protected:
-    // The stage's boss once it idles at its height.
-    Boss* IdleBoss(int stage) {
-        Boss* boss = StartStage(stage);
-        EXPECT_NE(boss, nullptr);
-        if (!boss) return nullptr;
-        EXPECT_TRUE(stepUntil([boss] { return boss->GetState() == BOSS_IDLE; }, 1200));
-        changes.clear();
-        return boss;
-    }
-};
+using BossMachineTest = BossBattleTest;
 
 TEST_F(BossMachineTest, AHitStopsAtThePhaseThresholdAndOnlyTheLastPhaseDies) {
     // Boss 2: 300 HP, thresholds 0.6, 0.3, 0, damage halved while charging.
@@ -47,8 +36,7 @@ TEST_F(BossMachineTest, AHitStopsAtThePhaseThresholdAndOnlyTheLastPhaseDies) {
         EXPECT_EQ(std::max(boss->GetCurHP(0), 0), c.hpAfter);  // a killing hit may leave it below 0
         EXPECT_EQ(boss->GetCurPhrase(), c.phaseAfter);
         EXPECT_EQ(boss->GetState(), c.stateAfter);
-        Manager()->EndCurBossStage();
-        ASSERT_TRUE(stepUntil([] { return Manager()->GetState() == BOSS_FIGHT_BACK; }, 600));
+        LeaveStage();
     }
 }
 
@@ -109,8 +97,7 @@ TEST_F(BossMachineTest, KindASharesOnePoolAndDividesOnlyWhenABodyIsEmptied) {
         EXPECT_EQ(boss->GetCurHP(1), c.poolAfter);
         EXPECT_EQ(boss->GetState(), c.stateAfter);
         EXPECT_EQ(boss->GetCurPhrase(), c.phaseAfter);
-        Manager()->EndCurBossStage();
-        ASSERT_TRUE(stepUntil([] { return Manager()->GetState() == BOSS_FIGHT_BACK; }, 600));
+        LeaveStage();
     }
 }
 

@@ -20,15 +20,6 @@ namespace {
 
 class BossSkillsTest : public BossBattleTest {
 protected:
-    Boss* IdleBoss(int stage) {
-        Boss* boss = StartStage(stage);
-        EXPECT_NE(boss, nullptr);
-        if (boss) {
-            EXPECT_TRUE(stepUntil([boss] { return boss->GetState() == BOSS_IDLE; }, 1200));
-        }
-        return boss;
-    }
-
     // The skill object placed on the boss layer at a point and given its boss.
     template <class T>
     T* Place(T* object, engine::Vec2 at, Boss* boss) {
@@ -103,8 +94,7 @@ TEST_F(BossSkillsTest, AReduceTimeObjectMissesAPausedTimerAndCutsARunningOne) {
         ASSERT_FALSE(Alive(id));
         const float ran = c.paused ? 0 : frames * kDt;
         EXPECT_NEAR(30 - ran - boss->GetLingerTimeLeft(), c.cut, 0.05f);
-        Manager()->EndCurBossStage();
-        ASSERT_TRUE(stepUntil([] { return Manager()->GetState() == BOSS_FIGHT_BACK; }, 600));
+        LeaveStage();
     }
 }
 

@@ -69,6 +69,22 @@ protected:
         return FirstBoss();
     }
 
+    // The stage's boss once it idles at its height, with the changes recorded from there.
+    Boss* IdleBoss(int stage) {
+        Boss* boss = StartStage(stage);
+        EXPECT_NE(boss, nullptr);
+        if (!boss) return nullptr;
+        EXPECT_TRUE(stepUntil([boss] { return boss->GetState() == BOSS_IDLE; }, 1200));
+        changes.clear();
+        return boss;
+    }
+
+    // Leaves the running stage and waits until the clouds have opened on the normal field.
+    static void LeaveStage() {
+        Manager()->EndCurBossStage();
+        ASSERT_TRUE(stepUntil([] { return Manager()->GetState() == BOSS_FIGHT_BACK; }, 600));
+    }
+
     // Hits every boss that can be hit, each frame, until the running stage is won (or the frames run out).
     bool FightToWin(int frames) {
         const int stage = Manager()->GetCurBossStageID();
