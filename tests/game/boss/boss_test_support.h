@@ -16,7 +16,7 @@
 #include "world/tower_base.h"
 
 // The own world over the shipped content on a screen 1040 points high, past the tutorial, with a tower on
-// each of three bases; every boss state change is recorded as an (old, new) pair.
+// each of three bases (or those a fixture names); every boss state change is recorded as an (old, new) pair.
 class BossBattleTest : public BattleTest {
 protected:
     static constexpr float kDt = 1.0f / 60;
@@ -32,7 +32,7 @@ protected:
         SaveDataCenter* save = SaveDataCenter::GetInstance();
         Record()->m_nGuidStep = 2200;
         Record()->m_nBossStage = 0;
-        for (const auto& placed : {std::pair<int, int>{1, 101}, {2, 201}, {3, 104}}) {
+        for (const auto& placed : placedTowers) {
             save->UnlockBase(placed.first);
             save->UnlockTower(placed.second);
             save->SetTowerInfo(placed.first, placed.second, engine::Vec2(0, 1), 0, 0, nullptr);
@@ -113,5 +113,7 @@ protected:
     }
 
     GameScene* scene = nullptr;
+    // (base, tower) placed before the battle starts; a fixture may set its own in its constructor.
+    std::vector<std::pair<int, int>> placedTowers = {{1, 101}, {2, 201}, {3, 104}};
     std::vector<std::pair<int, int>> changes;
 };
