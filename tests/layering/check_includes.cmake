@@ -58,7 +58,7 @@ set(src_edges
 
 # ---- the programs on top: the host and the tools
 set(program_edges
-  "host               : engine src/app src/data src/world"
+  "host               : engine src/app src/boss src/common src/data src/ui src/world"
   "tools/gen_pictures : engine"
   "tools/make_save    : engine src/data"
   "tools/pack_data    : src/common")

@@ -1,11 +1,15 @@
 // make_save: writes a stored-settings file whose player record has bought bases, hired collectors and placed
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
-//   make_save DATA_DIR
+//   make_save DATA_DIR [--boss-run]
+//
+// --boss-run also unlocks the boss challenge (no stage cleared) and ends the tutorial, so a run can go
+// straight to a boss stage.
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
 #include <cstdio>
+#include <cstring>
 
 #include "data/data_center.h"
 #include "data/save_data_center.h"
@@ -21,12 +25,14 @@ constexpr struct {
 } kPlacedTowers[] = {{1, 101}, {2, 201}, {3, 401}, {4, 501}, {5, 104}};
 constexpr int kCollectorLevel = 1;
 constexpr long long kMoney = 5000;
+constexpr int kTutorialOver = 2200;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_save DATA_DIR\n");
+    const bool bossRun = argc == 3 && std::strcmp(argv[2], "--boss-run") == 0;
+    if (argc != 2 && !bossRun) {
+        std::fprintf(stderr, "usage: make_save DATA_DIR [--boss-run]\n");
         return 2;
     }
     engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
@@ -46,6 +52,10 @@ int main(int argc, char** argv) {
     }
     while (save->GetGlobalData()->m_nCollectorLevel < kCollectorLevel) save->AddCollectorLevel();
     save->AddMoney(kMoney, false);
+    if (bossRun) {
+        save->GetGlobalData(false)->m_nBossStage = 0;
+        save->GetGlobalData(false)->m_nGuidStep = kTutorialOver;
+    }
     save->SaveGlobalData(save->GetGlobalData(), true);
     engine::UserDefault::getInstance()->flush();
     std::printf("make_save: %s/settings.xml holds a world with %zu towers and collectors of level %d\n",
