@@ -100,6 +100,19 @@ std::string addScreenshot(const std::string& value, HostOptions& options) {
     return "";
 }
 
+std::string setBossStage(const std::string& value, HostOptions& options) {
+    const size_t colon = value.find(':');
+    long long stage = 0;
+    char* end = nullptr;
+    const double time = colon == std::string::npos ? -1 : std::strtod(value.c_str(), &end);
+    if (colon == std::string::npos || end != value.c_str() + colon || time < 0 ||
+        !parseNumber(value.substr(colon + 1), 1, 1000000, stage))
+        return "T:N (T seconds of game time, N a stage id)";
+    options.bossStageTime = time;
+    options.bossStage = static_cast<int>(stage);
+    return "";
+}
+
 // Every option of game-host, in the order --help and the README list them.
 const OptionRow kOptions[] = {
     {"--resources", "DIR", "resource root searched first", setText<&HostOptions::resources>},
@@ -115,8 +128,10 @@ const OptionRow kOptions[] = {
      addScreenshot},
     {"--dump-state", "FILE",
      "at the end, after the trip to the background, write the player record, the placed towers, the running "
-     "scene and the battle's coin counts as JSON",
+     "scene, the battle's coin counts and the boss fight as JSON",
      setText<&HostOptions::dumpState>},
+    {"--boss-stage", "T:N", "start boss stage N at game time T (seconds), as the boss tab's challenge does",
+     setBossStage},
     {"-h, --help", "", "print this list and exit", setHelp},
 };
 

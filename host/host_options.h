@@ -24,6 +24,9 @@ struct HostOptions {
     std::string log;
     std::vector<Screenshot> screenshots;
     std::string dumpState;  // written at a normal end, after the trip to the background
+    // --boss-stage T:N: boss stage N started at game time T seconds (0: none), as the boss tab's challenge.
+    double bossStageTime = 0.0;
+    int bossStage = 0;
     bool help = false;
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "boss/boss_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/app/gl_view.h"
@@ -54,8 +55,14 @@ int HostRunner::run() {
         std::signal(SIGTERM, requestStop);
     }
     auto next = std::chrono::steady_clock::now();
+    StateDump::Watch();
+    bool bossStageStarted = _options.bossStage == 0;
     for (long long frame = 0; realTime || frame < _options.frames; ++frame) {
         if (s_stopRequested || director->isEnded()) break;
+        if (!bossStageStarted && static_cast<double>(frame) * kFrameSeconds >= _options.bossStageTime) {
+            BossManager::GetInstance()->StartBossStage(_options.bossStage);
+            bossStageStarted = true;
+        }
         for (const InputScript::Event& event : _script.takeDue(static_cast<double>(frame) * kFrameSeconds)) {
             deliver(event);
         }

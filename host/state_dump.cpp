@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -15,12 +17,20 @@
 #include "app/mid_scene.h"
 #include "app/reset_scene.h"
 #include "app/story_scene.h"
+#include "boss/boss.h"
+#include "boss/boss_events.h"
+#include "boss/boss_manager.h"
+#include "common/custom_events.h"
 #include "data/global_data.h"
 #include "data/save_data_center.h"
 #include "engine/app/director.h"
+#include "engine/events/event_custom.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/scheduler/scheduler.h"
 #include "panels/build_part.h"
 #include "panels/func_wnd.h"
 #include "ui/ui_manager.h"
+#include "ui/wnd_base.h"
 #include "world/coin_box.h"
 
 namespace {
@@ -161,7 +171,80 @@ void WriteUi(Writer& out) {
     out.EndObject();
 }
 
+// What the boss fight showed during the run: every state a boss entered, in order, and the kinds of the
+// skill balls and objects that were on the field.
+struct sBossSeen {
+    std::vector<int> states;
+    std::set<int> skillKinds;
+};
+sBossSeen& BossSeen() {
+    static sBossSeen seen;
+    return seen;
+}
+
+void WriteInts(Writer& out, const std::vector<int>& values) {
+    out.StartArray();
+    for (int value : values) out.Int(value);
+    out.EndArray();
+}
+
+// The running stage, its flow state, each boss on the field and what was seen; the windows on screen.
+void WriteBoss(Writer& out) {
+    BossManager* manager = BossManager::GetInstance();
+    GameScene* scene = GameScene::GetInstance();
+    out.StartObject();
+    out.Key("stage");
+    out.Int(manager->GetCurBossStageID());
+    out.Key("fightState");
+    out.Int(manager->GetState());
+    out.Key("bosses");
+    out.StartArray();
+    for (const auto& entry : manager->GetAllBoss()) {
+        auto* boss = scene ? static_cast<Boss*>(scene->GetThing(entry.first)) : nullptr;
+        if (!boss) continue;
+        out.StartObject();
+        out.Key("kind");
+        out.Int(boss->GetInfo() ? boss->GetInfo()->m_nType : 0);
+        out.Key("state");
+        out.Int(boss->GetState());
+        out.Key("hp");
+        out.Int(boss->GetCurHP(0));
+        out.Key("timeLeft");
+        out.Double(boss->GetLingerTimeLeft());
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("statesSeen");
+    WriteInts(out, BossSeen().states);
+    out.Key("skillKindsSeen");
+    WriteInts(out, std::vector<int>(BossSeen().skillKinds.begin(), BossSeen().skillKinds.end()));
+    out.Key("windows");
+    std::vector<int> shown;
+    for (int type = 0; type < WND_NONE; ++type)
+        if (UIManager::GetInstance()->IsWndVisible(type)) shown.push_back(type);
+    WriteInts(out, shown);
+    out.EndObject();
+}
+
 }  // namespace
+
+void StateDump::Watch() {
+    engine::Director* director = engine::Director::getInstance();
+    director->getEventDispatcher()->addCustomEventListener(
+        EVENT_BOSS_STATE_CHANGE, [](engine::EventCustom* e) {
+            if (auto* change = static_cast<sBossStateChangeInfo*>(e->getUserData()))
+                BossSeen().states.push_back(change->m_nNewState);
+        });
+    director->getScheduler()->schedule(
+        [](float) {
+            GameScene* scene = GameScene::GetInstance();
+            if (!scene) return;
+            for (const auto& entry : scene->GetAllBossThing())
+                if (entry.second->GetType() == THING_BOSS_SKILL)
+                    BossSeen().skillKinds.insert(static_cast<BossThing*>(entry.second)->GetBossThingType());
+        },
+        &BossSeen(), 0, false, "StateDumpBossWatch");
+}
 
 std::string StateDump::Text() {
     rapidjson::StringBuffer buffer;
@@ -177,6 +260,8 @@ std::string StateDump::Text() {
     WriteBattle(out);
     out.Key("ui");
     WriteUi(out);
+    out.Key("boss");
+    WriteBoss(out);
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

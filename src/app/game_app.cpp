@@ -3,6 +3,7 @@
 #include "app/app_windows.h"
 #include "app/logo_scene.h"
 #include "app/mid_scene.h"
+#include "boss/boss_windows.h"
 #include "common/sound_manager.h"
 #include "engine/app/director.h"
 #include "engine/app/gl_view.h"
@@ -23,7 +24,7 @@ namespace {
 const float kTallScreenRatio = 1.6f;
 
 // The window table of each folder that has windows.
-const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows, &PanelWindows};
+const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows, &PanelWindows, &BossWindows};
 
 }  // namespace
 

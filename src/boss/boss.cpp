@@ -117,21 +117,34 @@ float Boss::GetArmatureWidth() {
 
 // ---- states
 
+const Boss::sStateRow* Boss::StateRow(int state) {
+    // The common states' entry actions and frames, by state.
+    static const sStateRow kRows[] = {
+        {&Boss::EnterEnter, &Boss::FrameEnter},
+        {&Boss::EnterIdle, &Boss::FrameIdle},
+        {&Boss::EnterWanderStart, &Boss::FrameWanderStart},
+        {&Boss::EnterWander, &Boss::FrameWander},
+        {&Boss::EnterSkillPrepare, &Boss::FrameSkillPrepare},
+        {&Boss::EnterSkillEmit, &Boss::FrameSkillRelease},
+        {&Boss::EnterSkillInterrupt, &Boss::FrameSkillRelease},
+        {&Boss::EnterEscapePrepare, &Boss::FrameNothing},
+        {&Boss::EnterEscape, &Boss::FrameEscape},
+        {&Boss::EnterDropCoin, &Boss::FrameDropCoin},
+        {&Boss::EnterReturn, &Boss::FrameReturn},
+        {&Boss::EnterReturnWander, &Boss::FrameReturnWander},
+        {&Boss::EnterChallengeFail, &Boss::FrameChallengeFail},
+        {&Boss::EnterDead, &Boss::FrameNothing},
+    };
+    const int count = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
+    return state >= 0 && state < count ? &kRows[state] : nullptr;
+}
+
 void Boss::SetState(int state) {
     if (m_nState == BOSS_DEAD) return;
-    // Entry actions of the common states, by state.
-    static const StateFn kEntries[] = {
-        &Boss::EnterEnter,          &Boss::EnterIdle,          &Boss::EnterWanderStart,
-        &Boss::EnterWander,         &Boss::EnterSkillPrepare,  &Boss::EnterSkillEmit,
-        &Boss::EnterSkillInterrupt, &Boss::EnterEscapePrepare, &Boss::EnterEscape,
-        &Boss::EnterDropCoin,       &Boss::EnterReturn,        &Boss::EnterReturnWander,
-        &Boss::EnterChallengeFail,  &Boss::EnterDead,
-    };
     const int old = m_nState;
     m_nOldState = old;
     m_nState = state;
-    if (state >= 0 && state < static_cast<int>(sizeof(kEntries) / sizeof(kEntries[0])))
-        (this->*kEntries[state])();
+    if (const sStateRow* row = StateRow(state)) (this->*row->enter)();
     // An entry that moved on at once (a charge turning a time-out into an interrupt) sent its own change.
     if (m_nState == state) DispatchStateChangeEvent(old, state);
 }
@@ -263,15 +276,7 @@ void Boss::EnterDead() {
 
 void Boss::update(float dt) {
     if (m_bDestroyed) return;
-    static const FrameFn kFrames[] = {
-        &Boss::FrameEnter,         &Boss::FrameIdle,         &Boss::FrameWanderStart,
-        &Boss::FrameWander,        &Boss::FrameSkillPrepare, &Boss::FrameSkillRelease,
-        &Boss::FrameSkillRelease,  &Boss::FrameNothing,      &Boss::FrameEscape,
-        &Boss::FrameDropCoin,      &Boss::FrameReturn,       &Boss::FrameReturnWander,
-        &Boss::FrameChallengeFail, &Boss::FrameNothing,
-    };
-    if (m_nState >= 0 && m_nState < static_cast<int>(sizeof(kFrames) / sizeof(kFrames[0])))
-        (this->*kFrames[m_nState])(dt);
+    if (const sStateRow* row = StateRow(m_nState)) (this->*row->frame)(dt);
 }
 
 void Boss::RunFightTime(float dt, bool pendingStops) {

@@ -149,6 +149,12 @@ public:
 protected:
     using StateFn = void (Boss::*)();
     using FrameFn = void (Boss::*)(float);
+    struct sStateRow {
+        StateFn enter;
+        FrameFn frame;
+    };
+    // A common state's row; null for a kind's own states and for none.
+    static const sStateRow* StateRow(int state);
 
     // Stores the state and sends "Custom_Boss_State_Change" (old, new).
     void StoreState(int state);

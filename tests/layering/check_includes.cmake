@@ -67,9 +67,8 @@ set(src_edges
 
 # ---- the programs on top: the host and the tools
 set(program_edges
-  "host               : engine src/app src/data src/world"
-  # the state dump tells which windows and function-window panels are shown
-  "host               : src/panels src/ui"
+  # the state dump tells the shown windows, the function window's panels and the boss fight
+  "host               : engine src/app src/boss src/common src/data src/panels src/ui src/world"
   "tools/gen_pictures : engine"
   "tools/make_save    : engine src/data"
   "tools/pack_data    : src/common")

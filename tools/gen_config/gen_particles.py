@@ -179,6 +179,16 @@ looping("BossASkillBallInner", "Boss", (32, 32), "star", "200,120,240")
 looping("BossASkillBallFront", "Boss", (48, 48), "ring", "240,200,255")
 looping("BossASkillBarrierIdle", "Boss", (64, 96), "panel", "120,180,240,180")
 once("BossASkillBarrierHurt", "Boss", (64, 96), "panel", "240,240,255", delete_self=False)
+# The skill objects the boss phases name: each main effect loops, each death, heal, miss or hit deletes itself.
+for fx, size, shape, colour in (("Barrier", (64, 96), "panel", "120,180,240"), ("Pet", (40, 40), "star", "250,160,60"),
+                                ("Bubble", (50, 50), "ring", "140,220,255,200"), ("Hole", (96, 96), "ring", "60,20,90"),
+                                ("AddHP", (40, 40), "disc", "110,230,120"), ("ReduceTime", (40, 40), "arrow", "250,90,200")):
+    looping(fx + "Fx", "Boss", size, shape, colour)
+    if fx != "ReduceTime":  # it ends in a miss or a hit instead
+        once(fx + "Die", "Boss", size, colour=colour)
+once("AddHPHeal", "Boss", (64, 64), "star", "150,255,150")
+once("ReduceTimeMiss", "Boss", (48, 48), "ring", "200,200,200")
+once("ReduceTimeHit", "Boss", (48, 48), "star", "255,80,200")
 
 # ---- hints and decorations named by the code ----------------------------------------------------------------
 

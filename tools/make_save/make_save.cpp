@@ -1,12 +1,13 @@
 // make_save: writes a stored-settings file whose player record has bought bases, hired collectors and placed
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
-//   make_save DATA_DIR
-//   make_save --reset-ready DATA_DIR
+//   make_save [--reset-ready] [--boss-run] DATA_DIR
 //
 // With --reset-ready the player already stored in DATA_DIR is lifted to where a run can be reset: scene 2
 // with its scene line open (box, click power and coin cap at 1; auto-click, collector and angel at 0),
 // 2,000,000 money and 150,000,000,000 earned in the run, which no script earns by tapping.
+// --boss-run also unlocks the boss challenge (no stage cleared) and ends the tutorial, so a run can go
+// straight to a boss stage. Options may also follow DATA_DIR.
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
@@ -28,6 +29,7 @@ constexpr struct {
 } kPlacedTowers[] = {{1, 101}, {2, 201}, {3, 401}, {4, 501}, {5, 104}};
 constexpr int kCollectorLevel = 1;
 constexpr long long kMoney = 5000;
+constexpr int kTutorialOver = 2200;
 
 constexpr long long kResetReadyMoney = 2000000;
 constexpr long long kResetReadyRunMoney = 150000000000LL;
@@ -56,15 +58,37 @@ void BuildWorld(SaveDataCenter* save) {
     save->AddMoney(kMoney, false);
 }
 
+struct sOptions {
+    bool resetReady = false;
+    bool bossRun = false;
+    const char* folder = nullptr;
+};
+
+// The options in any order around the one folder; false on anything else.
+bool ReadOptions(int argc, char** argv, sOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--reset-ready") == 0) {
+            options.resetReady = true;
+        } else if (std::strcmp(argv[i], "--boss-run") == 0) {
+            options.bossRun = true;
+        } else if (argv[i][0] == '-' || options.folder) {
+            return false;
+        } else {
+            options.folder = argv[i];
+        }
+    }
+    return options.folder != nullptr;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool resetReady = argc == 3 && std::strcmp(argv[1], "--reset-ready") == 0;
-    if (argc != 2 && !resetReady) {
-        std::fprintf(stderr, "usage: make_save [--reset-ready] DATA_DIR\n");
+    sOptions options;
+    if (!ReadOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: make_save [--reset-ready] [--boss-run] DATA_DIR\n");
         return 2;
     }
-    const char* folder = argv[argc - 1];
+    const bool resetReady = options.resetReady;
+    const char* folder = options.folder;
     engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
     if (!engine::UserDefault::getInstance()->setStoragePath(folder)) {
         std::fprintf(stderr, "make_save: cannot use %s for the stored settings\n", folder);
@@ -79,6 +103,10 @@ int main(int argc, char** argv) {
         LiftForReset(*save->GetGlobalData(false));
     } else {
         BuildWorld(save);
+    }
+    if (options.bossRun) {
+        save->GetGlobalData(false)->m_nBossStage = 0;
+        save->GetGlobalData(false)->m_nGuidStep = kTutorialOver;
     }
     save->SaveGlobalData(save->GetGlobalData(), true);
     engine::UserDefault::getInstance()->flush();
