@@ -2,6 +2,7 @@
 // against its reference picture.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
