@@ -42,9 +42,10 @@ struct CompositeTarget {
 // of the draw's box.
 class Compositor {
 public:
-    // The source is sampled at target pixel coordinates (its transform maps them); alpha scales it.
+    // The source is sampled at target pixel coordinates less the offset (its transform maps them); alpha
+    // scales it.
     void draw(const CompositeTarget& target, pixman_image_t* source, uint8_t alpha,
-              const CompositeShape& shape);
+              const CompositeShape& shape, int offsetX = 0, int offsetY = 0);
 
 private:
     // An alpha image of the box's size over the reused scratch pixels.

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <utility>
 
+// toRgba8 writes RGBA bytes as little-endian words (every target of the game is little-endian).
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "Picture::toRgba8 assumes a little-endian machine"
+#endif
+
 namespace engine {
 namespace {
 
@@ -17,6 +22,13 @@ constexpr size_t kMaxTints = 16;
 
 uint16_t channel(float value) {
     return static_cast<uint16_t>(std::clamp(value, 0.0f, 1.0f) * 65535.0f + 0.5f);
+}
+
+// A reused row of words for the conversion to bytes.
+std::vector<uint32_t>& scratchRow(int width) {
+    static thread_local std::vector<uint32_t> row;
+    if (row.size() < static_cast<size_t>(width)) row.resize(width);
+    return row;
 }
 
 }  // namespace
@@ -95,18 +107,21 @@ std::vector<unsigned char> Picture::toRgba8() const {
             continue;
         }
         const uint32_t* from = pixels(y);
-        for (int x = 0; x < _width; ++x, to += 4) {
+        // Opaque and empty pixels are the same straight: red and blue only change places (RGBA bytes are one
+        // little-endian word 0xAABBGGRR).
+        std::vector<uint32_t>& words = scratchRow(_width);
+        for (int x = 0; x < _width; ++x) {
             uint32_t p = from[x];
-            unsigned alpha = p >> 24;
-            unsigned channels[3] = {p >> 16 & 0xff, p >> 8 & 0xff, p & 0xff};
-            // Opaque and empty pixels are the same straight; the rest are divided by their alpha.
-            bool whole = alpha == 255 || alpha == 0;
+            words[x] = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+        }
+        std::memcpy(to, words.data(), static_cast<size_t>(_width) * 4);
+        for (int x = 0; x < _width; ++x) {
+            unsigned alpha = from[x] >> 24;
+            if (alpha == 255 || alpha == 0) continue;
             for (int c = 0; c < 3; ++c) {
-                unsigned v = channels[c];
-                to[c] =
-                    static_cast<unsigned char>(whole ? v : std::min(255u, (v * 255u + alpha / 2) / alpha));
+                unsigned v = to[x * 4 + c];
+                to[x * 4 + c] = static_cast<unsigned char>(std::min(255u, (v * 255u + alpha / 2) / alpha));
             }
-            to[3] = static_cast<unsigned char>(alpha);
         }
     }
     return out;

@@ -152,6 +152,7 @@ private:
         Affine toTexels;
         Color3B colour = Color3B::WHITE;
         float alpha = 1.0f;
+        bool lasting = false;  // the picture lives as long as the renderer (a decoded file)
     };
 
     void draw(const DrawCommand& command, const CompositeTarget& target) {
@@ -185,6 +186,7 @@ private:
     void drawSprite(const DrawCommand& command) {
         Paint paint = tint(command);
         paint.picture = _renderer.texture(command.texture);
+        paint.lasting = command.texture.source != Texture2D::Source::RENDER_TEXTURE;
         if (!paint.picture) return;
         const Rect& r = command.textureRect;
         // Texels of the picture's bottom-left, bottom-right, top-left and top-right corners.
@@ -281,6 +283,7 @@ private:
     void drawParticles(const DrawCommand& command) {
         Paint paint = tint(command);
         paint.picture = _renderer.texture(command.texture);
+        paint.lasting = command.texture.source != Texture2D::Source::RENDER_TEXTURE;
         float half = command.pointSize / 2.0f;
         for (const Vec2& point : command.points) {
             Rect square(point.x - half, point.y - half, command.pointSize, command.pointSize);
@@ -388,8 +391,35 @@ private:
         auto high = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -2.0f, 65536.0f))); };
         CompositeShape shape;
         shape.kind = CompositeShape::Kind::OPEN;
-        shape.bounds = {low(x0) - 1, low(y0) - 1, high(x1) + 1, high(y1) + 1};
-        composite(source(paint, PIXMAN_REPEAT_NONE), opacity(paint), shape);
+        shape.bounds = PixelBox{low(x0) - 1, low(y0) - 1, high(x1) + 1, high(y1) + 1}.intersect(
+            {0, 0, _target.picture->width(), _target.picture->height()});
+        if (shape.bounds.empty()) return;
+        const Picture* still = paint.lasting ? stillPicture(paint, shape.bounds) : nullptr;
+        if (!still) return composite(source(paint, PIXMAN_REPEAT_NONE), opacity(paint), shape);
+        _renderer._compositor.draw(_target, still->image(), opacity(paint), shape, shape.bounds.x0,
+                                   shape.bounds.y0);
+    }
+
+    // The paint resampled over the bounds, when the same paint was drawn there by the last render too.
+    const Picture* stillPicture(const Paint& paint, const PixelBox& bounds) {
+        std::string key(reinterpret_cast<const char*>(&paint.picture), sizeof(paint.picture));
+        auto add = [&key](const auto& value) {
+            key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        };
+        add(paint.area);
+        add(paint.toTexels.m);
+        add(paint.colour);
+        add(bounds);
+        return _renderer.stillPicture(key, [&] {
+            Picture copy(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+            pixman_image_t* from = source(paint, PIXMAN_REPEAT_NONE);
+            if (from) {
+                pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, copy.image(), bounds.x0, bounds.y0, 0,
+                                         0, 0, 0, copy.width(), copy.height());
+                pixman_image_unref(from);
+            }
+            return copy;
+        });
     }
 
     // Convex polygons in target pixels as one antialiased shape (no seams where they meet), cut to the
@@ -487,14 +517,10 @@ private:
             drawStencil(clip, mask);
             bounds = {bounds.x0 - 2, bounds.y0 - 2, bounds.x1 + 2, bounds.y1 + 2};
         }
-        if (clip.inverted) {
-            Picture flipped(width, height, Picture::Kind::ALPHA);
-            flipped.clear(Color4F(1.0f, 1.0f, 1.0f, 1.0f));
-            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, mask.image(), nullptr, flipped.image(), 0, 0, 0,
-                                     0, 0, 0, width, height);
-            mask = std::move(flipped);
-            bounds = {0, 0, width, height};
-        }
+        bool threshold = clip.stencil && clip.alphaThreshold < 1.0f;
+        finish(mask, threshold ? static_cast<int>(std::max(clip.alphaThreshold, 0.0f) * 255.0f) : -1,
+               clip.inverted);
+        if (clip.inverted) bounds = {0, 0, width, height};
         auto& entry = _masks.emplace(index, std::make_pair(std::move(mask), bounds)).first->second;
         return entry.first;
     }
@@ -509,11 +535,20 @@ private:
         _coverageOnly = false;
         _target = saved;
         _transform = savedTransform;
-        if (clip.alphaThreshold >= 1.0f) return;
-        float limit = std::max(clip.alphaThreshold, 0.0f) * 255.0f;
+    }
+
+    // Turns drawn coverage into the clip: alpha above the limit becomes whole (a limit below zero keeps it
+    // as it is), and an inverted clip lets through what is left.
+    static void finish(Picture& mask, int limit, bool inverted) {
+        if (limit < 0 && !inverted) return;
+        unsigned char flip = inverted ? 255 : 0;
         for (int y = 0; y < mask.height(); ++y) {
             unsigned char* row = mask.alphas(y);
-            for (int x = 0; x < mask.width(); ++x) row[x] = row[x] > limit ? 255 : 0;
+            if (limit < 0) {
+                for (int x = 0; x < mask.width(); ++x) row[x] ^= flip;
+            } else {
+                for (int x = 0; x < mask.width(); ++x) row[x] = (row[x] > limit ? 255 : 0) ^ flip;
+            }
         }
     }
 
@@ -602,6 +637,7 @@ void SoftwareRenderer::forgetUnused() {
     };
     sweep(_texts);
     sweep(_rendered);
+    sweep(_still);
 }
 
 const Picture* SoftwareRenderer::picture(const std::string& path) {
@@ -666,6 +702,18 @@ const Picture* SoftwareRenderer::textPicture(const DrawCommand& command, float p
         found = _texts.emplace(key, Kept<std::unique_ptr<Picture>>{std::move(drawn)}).first;
     }
     found->second.used = true;
+    return found->second.value.get();
+}
+
+const Picture* SoftwareRenderer::stillPicture(const std::string& key,
+                                              const std::function<Picture()>& resample) {
+    auto found = _still.find(key);
+    if (found == _still.end()) {
+        _still.emplace(key, Kept<std::unique_ptr<Picture>>{nullptr});
+        return nullptr;
+    }
+    found->second.used = true;
+    if (!found->second.value) found->second.value = std::make_unique<Picture>(resample());
     return found->second.value.get();
 }
 

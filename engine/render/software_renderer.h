@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,12 +50,16 @@ private:
     const Picture* renderedTexture(const std::shared_ptr<const RenderedContent>& content);
     // The command's text drawn at pixelSize pixels a line, made once while it is shown.
     const Picture* textPicture(const DrawCommand& command, float pixelSize, float outlinePixels);
+    // A turned picture drawn the same in the last render is resampled once and then copied: null the first
+    // time a key is seen, then the picture resample() made.
+    const Picture* stillPicture(const std::string& key, const std::function<Picture()>& resample);
     std::string fontPath(const std::string& font) const;
 
     std::unordered_map<std::string, std::unique_ptr<Picture>> _pictures;
     std::map<const RenderedContent*, Kept<std::pair<std::shared_ptr<const RenderedContent>, Picture>>>
         _rendered;
     std::unordered_map<std::string, Kept<std::unique_ptr<Picture>>> _texts;
+    std::unordered_map<std::string, Kept<std::unique_ptr<Picture>>> _still;
     TextRasterizer _text;
     Compositor _compositor;
     std::string _defaultFont;
