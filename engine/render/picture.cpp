@@ -24,13 +24,6 @@ uint16_t channel(float value) {
     return static_cast<uint16_t>(std::clamp(value, 0.0f, 1.0f) * 65535.0f + 0.5f);
 }
 
-// A reused row of words for the conversion to bytes.
-std::vector<uint32_t>& scratchRow(int width) {
-    static thread_local std::vector<uint32_t> row;
-    if (row.size() < static_cast<size_t>(width)) row.resize(width);
-    return row;
-}
-
 }  // namespace
 
 Picture::Picture(int width, int height, Kind kind) : _kind(kind) {
@@ -108,14 +101,15 @@ std::vector<unsigned char> Picture::toRgba8() const {
         }
         const uint32_t* from = pixels(y);
         // Opaque and empty pixels are the same straight: red and blue only change places (RGBA bytes are one
-        // little-endian word 0xAABBGGRR).
-        std::vector<uint32_t>& words = scratchRow(_width);
+        // little-endian word 0xAABBGGRR). The others are divided by their alpha.
+        bool partial = false;
         for (int x = 0; x < _width; ++x) {
             uint32_t p = from[x];
-            words[x] = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+            uint32_t word = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+            std::memcpy(to + x * 4, &word, 4);
+            partial |= (p >> 24) - 1u < 254u;
         }
-        std::memcpy(to, words.data(), static_cast<size_t>(_width) * 4);
-        for (int x = 0; x < _width; ++x) {
+        for (int x = 0; partial && x < _width; ++x) {
             unsigned alpha = from[x] >> 24;
             if (alpha == 255 || alpha == 0) continue;
             for (int c = 0; c < 3; ++c) {
