@@ -51,6 +51,7 @@ Picture& Picture::operator=(Picture&& other) noexcept {
     _height = std::exchange(other._height, 0);
     _stride = std::exchange(other._stride, 0);
     _kind = other._kind;
+    _uniform = other._uniform;
     _pixels = std::move(other._pixels);  // the buffer moves with its address, so the images stay valid
     _image = std::exchange(other._image, nullptr);
     _views = std::move(other._views);
@@ -78,6 +79,12 @@ Picture Picture::fromRgba8(int width, int height, const unsigned char* rgba) {
             unsigned alpha = from[3];
             to[x] = pack(times(from[0], alpha), times(from[1], alpha), times(from[2], alpha), alpha);
         }
+    }
+    picture._uniform = !picture.empty();
+    for (int y = 0; y < picture._height && picture._uniform; ++y) {
+        const uint32_t* row = picture.pixels(y);
+        picture._uniform =
+            std::all_of(row, row + width, [&](uint32_t p) { return p == picture.firstPixel(); });
     }
     return picture;
 }

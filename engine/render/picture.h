@@ -57,6 +57,10 @@ public:
     pixman_image_t* view(int x, int y, int width, int height) const;
     // This picture with its colour multiplied by the tint (alpha kept), made once per tint.
     const Picture& tinted(const Color3B& tint) const;
+    // Whether every pixel of a decoded picture is the same (a picture stretched to dim the screen is often
+    // one colour: it is drawn as a fill, several times faster than a magnified picture); that pixel.
+    bool uniform() const { return _uniform; }
+    uint32_t firstPixel() const { return _width > 0 ? pixels(0)[0] : 0; }
 
 private:
     void release();
@@ -69,6 +73,7 @@ private:
     int _height = 0;
     int _stride = 0;  // bytes per row
     Kind _kind = Kind::COLOUR;
+    bool _uniform = false;
     std::vector<uint32_t> _pixels;
     pixman_image_t* _image = nullptr;
     mutable std::map<std::tuple<int, int, int, int>, pixman_image_t*> _views;

@@ -378,7 +378,24 @@ private:
         shape.bounds = {
             edge(std::min(corners[0].x, corners[3].x)), edge(std::min(corners[0].y, corners[3].y)),
             edge(std::max(corners[0].x, corners[3].x)), edge(std::max(corners[0].y, corners[3].y))};
+        if (paint.picture && paint.picture->uniform() && !_coverageOnly) {
+            return composite(uniformFill(paint), 255, shape);
+        }
         composite(source(paint, PIXMAN_REPEAT_PAD), opacity(paint), shape);
+    }
+
+    // A one-colour picture in the paint's tint and opacity, as a fill: it looks the same wherever it is
+    // sampled inside.
+    static pixman_image_t* uniformFill(const Paint& paint) {
+        uint32_t pixel = paint.picture->firstPixel();
+        const float tint[3] = {paint.colour.r / 255.0f, paint.colour.g / 255.0f, paint.colour.b / 255.0f};
+        auto channel = [&](int shift, float share) {
+            float value = (pixel >> shift & 0xff) / 255.0f * share * std::clamp(paint.alpha, 0.0f, 1.0f);
+            return static_cast<uint16_t>(value * 65535.0f + 0.5f);
+        };
+        pixman_color_t colour = {channel(16, tint[0]), channel(8, tint[1]), channel(0, tint[2]),
+                                 channel(24, 1.0f)};
+        return pixman_image_create_solid_fill(&colour);
     }
 
     // A turned picture over its bounds: outside its texels it is transparent, which shapes its edges.

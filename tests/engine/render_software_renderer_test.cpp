@@ -445,6 +445,18 @@ TEST_F(SoftwareRendererTest, EveryDrawKindFillsItsGeometryOnly) {
     // The white quadrant (bottom-right of the picture) lands on the bottom-right of the bottom-left quarter.
     cases.push_back({"tinted sprite", tinted, Vec2(48.0f, 112.0f), {255, 128, 0, 255}, Vec2(80.0f, 112.0f)});
 
+    // A one-colour picture (half-transparent white) stretched, tinted green at half opacity: drawn as a fill.
+    std::vector<unsigned char> half(64, 255);
+    for (size_t i = 3; i < half.size(); i += 4) half[i] = 128;
+    addPicture("half.png", 4, 4, half);
+    DrawCommand stretched = commandOf(DrawCommandKind::SPRITE, Color3B(0, 255, 0));
+    stretched.opacity = 128;
+    stretched.texture = fileTexture("half.png");
+    stretched.textureRect = Rect(0.0f, 0.0f, 4.0f, 4.0f);
+    stretched.quadRect = Rect(0.0f, 0.0f, 32.0f, 64.0f);
+    cases.push_back(
+        {"one-colour picture", stretched, Vec2(20.0f, 64.0f), {0, 64, 0, 255}, Vec2(80.0f, 64.0f)});
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawList list = blankList();
