@@ -1,6 +1,7 @@
 // A screenshot of a busy 720 x 1280 frame: recording its draw list, rasterising it, encoding the PNG. The
-// frame holds a backdrop, 200 coins of the generated pictures, 20 outlined labels and the tutorial's
-// inverted mask.
+// frame holds a backdrop, 200 turned coins of the generated pictures, 20 outlined labels and the tutorial's
+// inverted mask. Rasterised as it is every frame, the still coins are resampled once; rasterised turning
+// (two frames whose coins stand at other angles, in turn), every coin is resampled every frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/app/director.h"
@@ -21,14 +22,14 @@ namespace {
 constexpr int kCoins = 200;
 constexpr int kLabels = 20;
 
-Scene* buildScene() {
+Scene* buildScene(int turn = 0) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(40, 60, 110, 255), 480.0f, 853.0f));
     for (int i = 0; i < kCoins; ++i) {
         Sprite* coin = Sprite::create("Image/Effect/Coin/Coin" + std::to_string(1 + i % 6) + ".png");
         if (!coin) continue;
         coin->setPosition(static_cast<float>((i * 37) % 480), static_cast<float>((i * 53) % 853));
-        coin->setRotation(static_cast<float>(i * 7 % 360));
+        coin->setRotation(static_cast<float>((i * 7 + turn) % 360));
         scene->addChild(coin);
     }
     for (int i = 0; i < kLabels; ++i) {
@@ -53,14 +54,14 @@ Scene* buildScene() {
 }
 
 // A director showing the scene on a 720 x 1280 screen with a 480-wide design, capture on.
-void setUp() {
+void setUp(int turn = 0) {
     Director* director = Director::getInstance();
     director->resetForTest();
     FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
     if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("bench"));
     director->getOpenGLView()->setFrameSize(720.0f, 1280.0f);
     director->getOpenGLView()->setDesignResolutionSize(480.0f, 900.0f, ResolutionPolicy::FIXED_WIDTH);
-    director->runWithScene(buildScene());
+    director->runWithScene(buildScene(turn));
     director->setCaptureEnabled(true);
     director->mainLoop(1.0f / 60.0f);
 }
@@ -81,6 +82,22 @@ void BM_RasteriseFrame(benchmark::State& state) {
     Director::getInstance()->resetForTest();
 }
 BENCHMARK(BM_RasteriseFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RasteriseTurningFrame(benchmark::State& state) {
+    DrawList frames[2];
+    for (int i = 0; i < 2; ++i) {
+        setUp(i * 5);
+        frames[i] = Director::getInstance()->getLastFrameDrawList();
+    }
+    SoftwareRenderer renderer;
+    int next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.render(frames[next]));
+        next = 1 - next;
+    }
+    Director::getInstance()->resetForTest();
+}
+BENCHMARK(BM_RasteriseTurningFrame)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePng(benchmark::State& state) {
     setUp();

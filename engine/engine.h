@@ -73,8 +73,9 @@
 
 // render
 #include "engine/render/clipping_node.h"
+#include "engine/render/compositor.h"
+#include "engine/render/picture.h"
 #include "engine/render/png_writer.h"
-#include "engine/render/raster_canvas.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/text_rasterizer.h"

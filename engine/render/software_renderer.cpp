@@ -1,5 +1,6 @@
 #include "engine/render/software_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -12,17 +13,10 @@ namespace {
 
 const char* const kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Per-pixel share (0..1) that a clip lets through.
-using Mask = std::vector<float>;
-
-// The premultiplied tint of a displayed colour and opacity.
-void tintOf(const Color3B& colour, uint8_t opacity, float out[4]) {
-    float alpha = opacity / 255.0f;
-    out[0] = colour.r / 255.0f * alpha;
-    out[1] = colour.g / 255.0f * alpha;
-    out[2] = colour.b / 255.0f * alpha;
-    out[3] = alpha;
-}
+// pixman's coordinates are 16.16 fixed point: what lies further out than this is not drawn.
+constexpr double kFixedLimit = 30000.0;
+// Polygons are cut to the target grown by this many pixels, so far-off corners stay representable.
+constexpr float kCutMargin = 64.0f;
 
 // The target's units (origin bottom-left) to its pixels (origin top-left).
 Mat4 targetToPixels(const DrawList& list) {
@@ -33,112 +27,594 @@ Mat4 targetToPixels(const DrawList& list) {
     return mapping;
 }
 
+bool finite(const Vec2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+pixman_fixed_t fixed(double value) {
+    return pixman_double_to_fixed(value);
+}
+
+// Target pixels to texels: u = m[0] x + m[1] y + m[2], v = m[3] x + m[4] y + m[5].
+struct Affine {
+    double m[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+
+    // The map taking the three points to the three texels; false when the points lie on a line.
+    static bool between(const Vec2 points[3], const Vec2 texels[3], Affine& out) {
+        double ax = points[1].x - points[0].x, ay = points[1].y - points[0].y;
+        double bx = points[2].x - points[0].x, by = points[2].y - points[0].y;
+        double det = ax * by - bx * ay;
+        if (!(std::fabs(det) > 1e-12) || !std::isfinite(det)) return false;
+        double du[2] = {texels[1].x - texels[0].x, texels[2].x - texels[0].x};
+        double dv[2] = {texels[1].y - texels[0].y, texels[2].y - texels[0].y};
+        // [du; dv] = M [a b]: M = [du; dv] [a b]^-1.
+        out.m[0] = (du[0] * by - du[1] * ay) / det;
+        out.m[1] = (du[1] * ax - du[0] * bx) / det;
+        out.m[3] = (dv[0] * by - dv[1] * ay) / det;
+        out.m[4] = (dv[1] * ax - dv[0] * bx) / det;
+        out.m[2] = texels[0].x - out.m[0] * points[0].x - out.m[1] * points[0].y;
+        out.m[5] = texels[0].y - out.m[3] * points[0].x - out.m[4] * points[0].y;
+        return true;
+    }
+
+    bool near(const Affine& other) const {
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(m[k] - other.m[k]) > 1e-5 * (1.0 + std::fabs(m[k]))) return false;
+        }
+        return true;
+    }
+
+    // As a pixman transform sampling a view whose first texel is (left, top); false when out of range.
+    bool toPixman(int left, int top, pixman_transform_t& out) const {
+        double rows[2][3] = {{m[0], m[1], m[2] - left}, {m[3], m[4], m[5] - top}};
+        for (auto& row : rows) {
+            for (double v : row) {
+                if (!std::isfinite(v) || std::fabs(v) > kFixedLimit) return false;
+            }
+        }
+        out = {{{fixed(rows[0][0]), fixed(rows[0][1]), fixed(rows[0][2])},
+                {fixed(rows[1][0]), fixed(rows[1][1]), fixed(rows[1][2])},
+                {0, 0, pixman_fixed_1}}};
+        return true;
+    }
+};
+
+// The part of a convex polygon inside the box (Sutherland-Hodgman, one box side at a time).
+std::vector<Vec2> cutToBox(std::vector<Vec2> polygon, float x0, float y0, float x1, float y1) {
+    struct Side {
+        int axis;
+        float limit;
+        bool below;  // inside is below the limit
+    };
+    const Side sides[] = {{0, x0, false}, {0, x1, true}, {1, y0, false}, {1, y1, true}};
+    for (const Side& side : sides) {
+        std::vector<Vec2> kept;
+        auto inside = [&](const Vec2& p) {
+            float v = side.axis == 0 ? p.x : p.y;
+            return side.below ? v <= side.limit : v >= side.limit;
+        };
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Vec2& from = polygon[i];
+            const Vec2& to = polygon[(i + 1) % polygon.size()];
+            if (inside(from)) kept.push_back(from);
+            if (inside(from) != inside(to)) {
+                float a = side.axis == 0 ? from.x : from.y, b = side.axis == 0 ? to.x : to.y;
+                float t = (side.limit - a) / (b - a);
+                kept.push_back(from + (to - from) * t);
+            }
+        }
+        polygon = std::move(kept);
+        if (polygon.empty()) break;
+    }
+    return polygon;
+}
+
+pixman_point_fixed_t fixedPoint(const Vec2& p) {
+    return {fixed(p.x), fixed(p.y)};
+}
+
+// The premultiplied pixman colour of a colour and opacity (0..1).
+pixman_color_t premultiplied(const Color3B& colour, float alpha) {
+    auto channel = [](float v) { return static_cast<uint16_t>(std::clamp(v, 0.0f, 1.0f) * 65535.0f + 0.5f); };
+    return {channel(colour.r / 255.0f * alpha), channel(colour.g / 255.0f * alpha),
+            channel(colour.b / 255.0f * alpha), channel(alpha)};
+}
+
+uint8_t alphaByte(float alpha) {
+    return static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
 }  // namespace
 
-// One list being drawn onto one canvas, with the masks of its clips.
+// One list being drawn onto one canvas, with the masks of its clips. Every kind of command becomes quads or
+// triangles filled by a picture (sampled through an affine map), a colour or a gradient.
 class SoftwareRenderer::Pass {
 public:
-    Pass(SoftwareRenderer& renderer, const DrawList& list, RasterCanvas& canvas)
+    Pass(SoftwareRenderer& renderer, const DrawList& list, Picture& canvas)
         : _renderer(renderer), _list(list), _canvas(canvas), _toPixels(targetToPixels(list)) {}
 
     void run() {
         if (_list.cleared) _canvas.clear(_list.clearColor);
         for (const DrawCommand& command : _list.commands) {
-            Geometry geometry;
-            if (!_renderer.buildGeometry(command, _toPixels, geometry)) continue;
-            const Mask* mask = command.clips.empty() ? nullptr : &combinedMask(command.clips);
-            draw(geometry, mask);
+            CompositeTarget target;
+            target.picture = &_canvas;
+            if (!command.clips.empty() && !combinedMask(command.clips, target)) continue;
+            draw(command, target);
         }
     }
 
 private:
-    template <class Shade>
-    void forEachPixel(const Geometry& geometry, Shade&& shade) {
-        const auto& v = geometry.vertices;
-        for (size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
-            unsigned short a = geometry.indices[i], b = geometry.indices[i + 1], c = geometry.indices[i + 2];
-            if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
-            forEachPixelInTriangle(v[a].position, v[b].position, v[c].position, _canvas.width(),
-                                   _canvas.height(), [&](int x, int y, float wa, float wb, float wc) {
-                                       float colour[4];
-                                       sampleAt(geometry, v[a], v[b], v[c], wa, wb, wc, colour);
-                                       shade(x, y, colour);
-                                   });
+    // What fills a shape: a picture's texels (clamped at the edges of the sampled area) in a tint, or the
+    // tint alone.
+    struct Paint {
+        const Picture* picture = nullptr;
+        PixelBox area;  // texels sampled
+        Affine toTexels;
+        Color3B colour = Color3B::WHITE;
+        float alpha = 1.0f;
+        bool lasting = false;  // the picture lives as long as the renderer (a decoded file)
+    };
+
+    void draw(const DrawCommand& command, const CompositeTarget& target) {
+        _target = target;
+        _transform = _toPixels * command.transform;
+        switch (command.kind) {
+            case DrawCommandKind::SPRITE:
+                return drawSprite(command);
+            case DrawCommandKind::MESH:
+                return drawMesh(command);
+            case DrawCommandKind::COLOR_RECT:
+                return drawQuad(Rect(Vec2::ZERO, command.contentSize), nullptr, tint(command));
+            case DrawCommandKind::TEXT:
+                return drawText(command);
+            case DrawCommandKind::PARTICLES:
+                return drawParticles(command);
+            case DrawCommandKind::STREAK:
+                return drawStreak(command);
+            case DrawCommandKind::SHAPE:
+                return drawPolygon(command.points, tint(command));
         }
     }
 
-    static void sampleAt(const Geometry& geometry, const Vertex& a, const Vertex& b, const Vertex& c,
-                         float wa, float wb, float wc, float out[4]) {
-        float texel[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        if (geometry.texture) {
-            float tx = a.texel.x * wa + b.texel.x * wb + c.texel.x * wc;
-            float ty = a.texel.y * wa + b.texel.y * wb + c.texel.y * wc;
-            geometry.texture->sample(tx, ty, geometry.sampleArea, texel);
-        }
-        for (int k = 0; k < 4; ++k) out[k] = texel[k] * (a.tint[k] * wa + b.tint[k] * wb + c.tint[k] * wc);
+    static Paint tint(const DrawCommand& command) {
+        Paint paint;
+        paint.colour = command.color;
+        paint.alpha = command.opacity / 255.0f;
+        return paint;
     }
 
-    void draw(const Geometry& geometry, const Mask* mask) {
-        int width = _canvas.width();
-        forEachPixel(geometry, [&](int x, int y, float colour[4]) {
-            if (mask) {
-                float share = (*mask)[static_cast<size_t>(y) * width + x];
-                for (int k = 0; k < 4; ++k) colour[k] *= share;
+    void drawSprite(const DrawCommand& command) {
+        Paint paint = tint(command);
+        paint.picture = _renderer.texture(command.texture);
+        paint.lasting = command.texture.source != Texture2D::Source::RENDER_TEXTURE;
+        if (!paint.picture) return;
+        const Rect& r = command.textureRect;
+        // Texels of the picture's bottom-left, bottom-right, top-left and top-right corners.
+        Vec2 texels[4] = {Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY()),
+                          Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY())};
+        Rect area = r;
+        if (command.textureRotated) {
+            // Stored turned a quarter clockwise in the atlas: the picture's top edge runs down the region's
+            // right side.
+            area = Rect(r.origin.x, r.origin.y, r.size.height, r.size.width);
+            texels[0] = Vec2(area.getMinX(), area.getMinY());
+            texels[1] = Vec2(area.getMinX(), area.getMaxY());
+            texels[2] = Vec2(area.getMaxX(), area.getMinY());
+            texels[3] = Vec2(area.getMaxX(), area.getMaxY());
+        }
+        if (command.flippedX) {
+            std::swap(texels[0], texels[1]);
+            std::swap(texels[2], texels[3]);
+        }
+        if (command.flippedY) {
+            std::swap(texels[0], texels[2]);
+            std::swap(texels[1], texels[3]);
+        }
+        drawQuad(command.quadRect, texels, paint, area);
+    }
+
+    // Each vertex's own colour is multiplied into the tint, one colour per triangle; neighbouring triangles
+    // that share their texel map and colour are drawn as one, so no seam shows between them.
+    void drawMesh(const DrawCommand& command) {
+        const Picture* picture = _renderer.texture(command.texture);
+        if (!picture) return;
+        const auto& vertices = command.mesh.vertices;
+        const auto& indices = command.mesh.indices;
+        float w = float(picture->width()), h = float(picture->height());
+        std::vector<Vec2> group;
+        Paint paint = tint(command);
+        paint.picture = picture;
+        paint.area = {0, 0, picture->width(), picture->height()};
+        auto flush = [&] {
+            if (!group.empty()) drawTriangles(group, paint);
+            group.clear();
+        };
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            Vec2 points[3], texels[3];
+            float own[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            bool valid = true;
+            for (int k = 0; k < 3; ++k) {
+                unsigned short index = indices[i + k];
+                if (index >= vertices.size()) {
+                    valid = false;
+                    break;
+                }
+                const MeshVertex& v = vertices[index];
+                points[k] = _transform.transformPoint(Vec2(v.position.x, v.position.y));
+                texels[k] = Vec2(v.texCoords.u * w, v.texCoords.v * h);
+                own[0] += v.color.r / 3.0f, own[1] += v.color.g / 3.0f, own[2] += v.color.b / 3.0f;
+                own[3] += v.color.a / 3.0f;
             }
-            if (colour[3] > 0.0f) _canvas.blend(x, y, colour);
+            Affine map;
+            if (!valid || !Affine::between(points, texels, map)) continue;
+            Color3B colour(static_cast<uint8_t>(command.color.r * own[0] / 255.0f + 0.5f),
+                           static_cast<uint8_t>(command.color.g * own[1] / 255.0f + 0.5f),
+                           static_cast<uint8_t>(command.color.b * own[2] / 255.0f + 0.5f));
+            float alpha = command.opacity / 255.0f * own[3] / 255.0f;
+            if (!group.empty() &&
+                (!map.near(paint.toTexels) || colour != paint.colour || alpha != paint.alpha))
+                flush();
+            paint.toTexels = map;
+            paint.colour = colour;
+            paint.alpha = alpha;
+            group.insert(group.end(), points, points + 3);
+        }
+        flush();
+    }
+
+    // Glyphs are drawn at the size they appear, up to 512 pixels a line (larger text is magnified).
+    void drawText(const DrawCommand& command) {
+        float scale = std::sqrt(_transform.m[0] * _transform.m[0] + _transform.m[1] * _transform.m[1]);
+        if (!(scale > 0.0f) || !(command.fontSize > 0.0f) || command.text.empty()) return;
+        scale = std::min(scale, 512.0f / command.fontSize);
+        Paint paint = tint(command);
+        paint.picture = _renderer.textPicture(command, command.fontSize * scale, command.outlineSize * scale);
+        if (!paint.picture) return;
+        float width = paint.picture->width() / scale, height = paint.picture->height() / scale;
+        static const float kShare[] = {0.0f, 0.5f, 1.0f};
+        float share =
+            command.sizedToText ? command.anchorPoint.x : kShare[static_cast<int>(command.alignment)];
+        float left = (command.contentSize.width - width) * share;
+        float bottom = command.contentSize.height - height;
+        drawWhole(Rect(left, bottom, width, height), paint);
+    }
+
+    // A square of the point size around each point; without a picture, squares of the tint.
+    void drawParticles(const DrawCommand& command) {
+        Paint paint = tint(command);
+        paint.picture = _renderer.texture(command.texture);
+        paint.lasting = command.texture.source != Texture2D::Source::RENDER_TEXTURE;
+        float half = command.pointSize / 2.0f;
+        for (const Vec2& point : command.points) {
+            Rect square(point.x - half, point.y - half, command.pointSize, command.pointSize);
+            if (paint.picture) {
+                drawWhole(square, paint);
+            } else {
+                drawQuad(square, nullptr, paint);
+            }
+        }
+    }
+
+    // A strip of the streak's width, fading from nothing at the oldest point to full at the head.
+    void drawStreak(const DrawCommand& command) {
+        size_t count = command.points.size();
+        for (size_t i = 0; i + 1 < count; ++i) {
+            Vec2 from = command.points[i], to = command.points[i + 1];
+            Vec2 along = (to - from).getNormalized();
+            Vec2 side(-along.y * command.pointSize / 2.0f, along.x * command.pointSize / 2.0f);
+            std::vector<Vec2> strip = {
+                _transform.transformPoint(from - side), _transform.transformPoint(to - side),
+                _transform.transformPoint(to + side), _transform.transformPoint(from + side)};
+            Vec2 start = _transform.transformPoint(from), end = _transform.transformPoint(to);
+            if (!finite(start) || !finite(end) || std::fabs(start.x) > kFixedLimit ||
+                std::fabs(start.y) > kFixedLimit || std::fabs(end.x) > kFixedLimit ||
+                std::fabs(end.y) > kFixedLimit || start == end) {
+                continue;
+            }
+            float alpha = command.opacity / 255.0f;
+            pixman_gradient_stop_t stops[2];
+            for (int k = 0; k < 2; ++k) {
+                // Stops are straight colours: the fade is in their alpha.
+                pixman_color_t colour = premultiplied(command.color, 1.0f);
+                colour.alpha =
+                    static_cast<uint16_t>(alpha * float(i + k) / float(count - 1) * 65535.0f + 0.5f);
+                stops[k] = {k == 0 ? 0 : pixman_fixed_1, colour};
+            }
+            pixman_point_fixed_t p1 = fixedPoint(start), p2 = fixedPoint(end);
+            pixman_image_t* fill =
+                _coverageOnly ? solid(Paint()) : pixman_image_create_linear_gradient(&p1, &p2, stops, 2);
+            CompositeShape shape = polygons({strip});
+            composite(fill, 255, shape);
+        }
+    }
+
+    // A convex polygon in node space.
+    void drawPolygon(const std::vector<Vec2>& points, const Paint& paint) {
+        std::vector<Vec2> polygon;
+        for (const Vec2& point : points) polygon.push_back(_transform.transformPoint(point));
+        composite(solid(paint), 255, polygons({polygon}));
+    }
+
+    // A node-space rectangle filled with the whole of the paint's picture.
+    void drawWhole(const Rect& r, Paint paint) {
+        float w = float(paint.picture->width()), h = float(paint.picture->height());
+        const Vec2 texels[4] = {Vec2(0.0f, h), Vec2(w, h), Vec2(0.0f, 0.0f), Vec2(w, 0.0f)};
+        drawQuad(r, texels, paint, Rect(0.0f, 0.0f, w, h));
+    }
+
+    void drawQuad(const Rect& r, const Vec2* texels, Paint paint, const Rect& area = Rect()) {
+        const Vec2 local[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                               Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())};
+        Vec2 corners[4];
+        for (int k = 0; k < 4; ++k) {
+            corners[k] = _transform.transformPoint(local[k]);
+            if (!finite(corners[k])) return;
+        }
+        if (texels && paint.picture) {
+            if (!Affine::between(corners, texels, paint.toTexels)) return;
+            int left = static_cast<int>(std::floor(std::clamp(area.getMinX(), -1.0f, 65536.0f)));
+            int top = static_cast<int>(std::floor(std::clamp(area.getMinY(), -1.0f, 65536.0f)));
+            int right = static_cast<int>(std::ceil(std::clamp(area.getMaxX(), -1.0f, 65536.0f)));
+            int bottom = static_cast<int>(std::ceil(std::clamp(area.getMaxY(), -1.0f, 65536.0f)));
+            paint.area = {left, top, right, bottom};
+        } else {
+            paint.picture = nullptr;
+        }
+        auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        bool upright = (same(corners[0].y, corners[1].y) && same(corners[0].x, corners[2].x)) ||
+                       (same(corners[0].x, corners[1].x) && same(corners[0].y, corners[2].y));
+        if (upright) return drawBox(corners, paint);
+        if (paint.picture && !_coverageOnly) return drawOpen(corners, paint);
+        composite(source(paint, PIXMAN_REPEAT_PAD), opacity(paint),
+                  polygons({{corners[0], corners[1], corners[3], corners[2]}}));
+    }
+
+    // The pixels whose centres lie in the upright quad (left and top edges in, right and bottom out).
+    void drawBox(const Vec2 corners[4], const Paint& paint) {
+        auto edge = [](float v) {
+            return static_cast<int>(std::ceil(std::clamp(v, -2.0f, 65536.0f) - 0.5f));
+        };
+        CompositeShape shape;
+        shape.bounds = {
+            edge(std::min(corners[0].x, corners[3].x)), edge(std::min(corners[0].y, corners[3].y)),
+            edge(std::max(corners[0].x, corners[3].x)), edge(std::max(corners[0].y, corners[3].y))};
+        if (paint.picture && paint.picture->uniform() && !_coverageOnly) {
+            return composite(uniformFill(paint), 255, shape);
+        }
+        composite(source(paint, PIXMAN_REPEAT_PAD), opacity(paint), shape);
+    }
+
+    // A one-colour picture in the paint's tint and opacity, as a fill: it looks the same wherever it is
+    // sampled inside.
+    static pixman_image_t* uniformFill(const Paint& paint) {
+        uint32_t pixel = paint.picture->firstPixel();
+        const float tint[3] = {paint.colour.r / 255.0f, paint.colour.g / 255.0f, paint.colour.b / 255.0f};
+        auto channel = [&](int shift, float share) {
+            float value = (pixel >> shift & 0xff) / 255.0f * share * std::clamp(paint.alpha, 0.0f, 1.0f);
+            return static_cast<uint16_t>(value * 65535.0f + 0.5f);
+        };
+        pixman_color_t colour = {channel(16, tint[0]), channel(8, tint[1]), channel(0, tint[2]),
+                                 channel(24, 1.0f)};
+        return pixman_image_create_solid_fill(&colour);
+    }
+
+    // A turned picture over its bounds: outside its texels it is transparent, which shapes its edges.
+    void drawOpen(const Vec2 corners[4], const Paint& paint) {
+        float x0 = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        float x1 = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        float y0 = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        float y1 = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        auto low = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -2.0f, 65536.0f))); };
+        auto high = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -2.0f, 65536.0f))); };
+        CompositeShape shape;
+        shape.kind = CompositeShape::Kind::OPEN;
+        shape.bounds = PixelBox{low(x0) - 1, low(y0) - 1, high(x1) + 1, high(y1) + 1}.intersect(
+            {0, 0, _target.picture->width(), _target.picture->height()});
+        if (shape.bounds.empty()) return;
+        const Picture* still = paint.lasting ? stillPicture(paint, shape.bounds) : nullptr;
+        if (!still) return composite(source(paint, PIXMAN_REPEAT_NONE), opacity(paint), shape);
+        _renderer._compositor.draw(_target, still->image(), opacity(paint), shape, shape.bounds.x0,
+                                   shape.bounds.y0);
+    }
+
+    // The paint resampled over the bounds, when the same paint was drawn there by the last render too.
+    const Picture* stillPicture(const Paint& paint, const PixelBox& bounds) {
+        std::string key(reinterpret_cast<const char*>(&paint.picture), sizeof(paint.picture));
+        auto add = [&key](const auto& value) {
+            key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        };
+        add(paint.area);
+        add(paint.toTexels.m);
+        add(paint.colour);
+        add(bounds);
+        return _renderer.stillPicture(key, [&] {
+            Picture copy(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+            pixman_image_t* from = source(paint, PIXMAN_REPEAT_NONE);
+            if (from) {
+                pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, copy.image(), bounds.x0, bounds.y0, 0,
+                                         0, 0, 0, copy.width(), copy.height());
+                pixman_image_unref(from);
+            }
+            return copy;
         });
     }
 
-    // Where the stencil draws (alpha above the threshold when it is below 1), or the rectangle; inverted
-    // flips it.
-    const Mask& clipMask(int index) {
-        auto found = _masks.find(index);
-        if (found != _masks.end()) return found->second;
-        const DrawClip& clip = _list.clips[static_cast<size_t>(index)];
-        Mask mask(static_cast<size_t>(_canvas.width()) * _canvas.height(), 0.0f);
-        if (!clip.stencil) {
-            Rect area = _toPixels.transformRect(clip.rect);
-            for (int y = 0; y < _canvas.height(); ++y) {
-                for (int x = 0; x < _canvas.width(); ++x) {
-                    if (area.containsPoint(Vec2(x + 0.5f, y + 0.5f)))
-                        mask[static_cast<size_t>(y) * _canvas.width() + x] = 1.0f;
-                }
+    // Convex polygons in target pixels as one antialiased shape (no seams where they meet), cut to the
+    // target grown by a margin so far-off corners stay representable.
+    CompositeShape polygons(const std::vector<std::vector<Vec2>>& list) const {
+        CompositeShape shape;
+        shape.kind = CompositeShape::Kind::TRIANGLES;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const std::vector<Vec2>& polygon : list) {
+            bool valid = polygon.size() >= 3;
+            for (const Vec2& p : polygon) valid = valid && finite(p);
+            if (!valid) continue;
+            std::vector<Vec2> cut =
+                cutToBox(polygon, -kCutMargin, -kCutMargin, _target.picture->width() + kCutMargin,
+                         _target.picture->height() + kCutMargin);
+            for (size_t i = 1; i + 1 < cut.size(); ++i)
+                shape.triangles.push_back({fixedPoint(cut[0]), fixedPoint(cut[i]), fixedPoint(cut[i + 1])});
+            for (const Vec2& p : cut) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
             }
         }
-        for (const DrawCommand& command : clip.stencilCommands) {
-            Geometry geometry;
-            if (!_renderer.buildGeometry(command, _toPixels, geometry)) continue;
-            forEachPixel(geometry, [&](int x, int y, float colour[4]) {
-                bool through = clip.alphaThreshold >= 1.0f || colour[3] > clip.alphaThreshold;
-                if (through) mask[static_cast<size_t>(y) * _canvas.width() + x] = 1.0f;
-            });
+        if (!shape.triangles.empty()) {
+            shape.bounds = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                            static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
         }
-        if (clip.inverted) {
-            for (float& share : mask) share = 1.0f - share;
-        }
-        return _masks.emplace(index, std::move(mask)).first->second;
+        return shape;
     }
 
-    const Mask& combinedMask(const std::vector<int>& clips) {
-        std::string key;
-        for (int index : clips) key += std::to_string(index) + ",";
-        auto found = _combined.find(key);
-        if (found != _combined.end()) return found->second;
-        Mask mask(static_cast<size_t>(_canvas.width()) * _canvas.height(), 1.0f);
-        for (int index : clips) {
-            if (index < 0 || static_cast<size_t>(index) >= _list.clips.size()) continue;
-            const Mask& one = clipMask(index);
-            for (size_t i = 0; i < mask.size(); ++i) mask[i] *= one[i];
+    // Triangles (three points each, target pixels) filled with the paint's picture.
+    void drawTriangles(const std::vector<Vec2>& points, const Paint& paint) {
+        std::vector<std::vector<Vec2>> triangles;
+        for (size_t i = 0; i + 2 < points.size(); i += 3)
+            triangles.push_back({points[i], points[i + 1], points[i + 2]});
+        composite(source(paint, PIXMAN_REPEAT_PAD), opacity(paint), polygons(triangles));
+    }
+
+    // The share a picture is drawn with; a colour alone carries its opacity in itself.
+    uint8_t opacity(const Paint& paint) const {
+        return paint.picture && !_coverageOnly ? alphaByte(paint.alpha) : 255;
+    }
+
+    // Draws the source (taken over) in the shape onto the command's target.
+    void composite(pixman_image_t* fill, uint8_t alpha, const CompositeShape& shape) {
+        if (!fill) return;
+        if (shape.kind != CompositeShape::Kind::TRIANGLES || !shape.triangles.empty())
+            _renderer._compositor.draw(_target, fill, alpha, shape);
+        pixman_image_unref(fill);
+    }
+
+    // The paint as a pixman source sampled at target pixels, or null; a colour alone carries its opacity.
+    pixman_image_t* source(const Paint& paint, pixman_repeat_t repeat) {
+        if (_coverageOnly || !paint.picture) return solid(paint);
+        const Picture& shown =
+            paint.colour == Color3B::WHITE ? *paint.picture : paint.picture->tinted(paint.colour);
+        pixman_image_t* view = shown.view(paint.area.x0, paint.area.y0, paint.area.x1 - paint.area.x0,
+                                          paint.area.y1 - paint.area.y0);
+        pixman_transform_t transform;
+        int left = std::max(paint.area.x0, 0), top = std::max(paint.area.y0, 0);
+        if (!view || !paint.toTexels.toPixman(left, top, transform)) return nullptr;
+        pixman_image_set_transform(view, &transform);
+        pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(view, repeat);
+        return pixman_image_ref(view);
+    }
+
+    pixman_image_t* solid(const Paint& paint) const {
+        pixman_color_t colour = _coverageOnly ? pixman_color_t{0xffff, 0xffff, 0xffff, 0xffff}
+                                              : premultiplied(paint.colour, paint.alpha);
+        return pixman_image_create_solid_fill(&colour);
+    }
+
+    // Where the stencil draws (alpha above the threshold when it is below 1), or the rectangle; inverted
+    // flips it. The bounds are where a clip that is not inverted can let anything through.
+    const Picture& clipMask(int index, PixelBox& bounds) {
+        auto found = _masks.find(index);
+        if (found != _masks.end()) {
+            bounds = found->second.second;
+            return found->second.first;
         }
-        return _combined.emplace(key, std::move(mask)).first->second;
+        const DrawClip& clip = _list.clips[static_cast<size_t>(index)];
+        int width = _canvas.width(), height = _canvas.height();
+        Picture mask(width, height, Picture::Kind::ALPHA);
+        Rect area = _toPixels.transformRect(clip.rect);
+        auto edge = [](float v) {
+            return static_cast<int>(std::ceil(std::clamp(v, -2.0f, 65536.0f) - 0.5f));
+        };
+        bounds = {edge(area.getMinX()), edge(area.getMinY()), edge(area.getMaxX()), edge(area.getMaxY())};
+        if (!clip.stencil) {
+            pixman_color_t full = {0, 0, 0, 0xffff};
+            PixelBox box = bounds.intersect({0, 0, width, height});
+            pixman_box32_t inside = {box.x0, box.y0, box.x1, box.y1};
+            if (!box.empty()) pixman_image_fill_boxes(PIXMAN_OP_SRC, mask.image(), &full, 1, &inside);
+        } else {
+            drawStencil(clip, mask);
+            bounds = {bounds.x0 - 2, bounds.y0 - 2, bounds.x1 + 2, bounds.y1 + 2};
+        }
+        bool threshold = clip.stencil && clip.alphaThreshold < 1.0f;
+        finish(mask, threshold ? static_cast<int>(std::max(clip.alphaThreshold, 0.0f) * 255.0f) : -1,
+               clip.inverted);
+        if (clip.inverted) bounds = {0, 0, width, height};
+        auto& entry = _masks.emplace(index, std::make_pair(std::move(mask), bounds)).first->second;
+        return entry.first;
+    }
+
+    void drawStencil(const DrawClip& clip, Picture& mask) {
+        CompositeTarget saved = _target;
+        Mat4 savedTransform = _transform;
+        CompositeTarget onto;
+        onto.picture = &mask;
+        _coverageOnly = clip.alphaThreshold >= 1.0f;
+        for (const DrawCommand& command : clip.stencilCommands) draw(command, onto);
+        _coverageOnly = false;
+        _target = saved;
+        _transform = savedTransform;
+    }
+
+    // Turns drawn coverage into the clip: alpha above the limit becomes whole (a limit below zero keeps it
+    // as it is), and an inverted clip lets through what is left.
+    static void finish(Picture& mask, int limit, bool inverted) {
+        if (limit < 0 && !inverted) return;
+        unsigned char flip = inverted ? 255 : 0;
+        for (int y = 0; y < mask.height(); ++y) {
+            unsigned char* row = mask.alphas(y);
+            if (limit < 0) {
+                for (int x = 0; x < mask.width(); ++x) row[x] ^= flip;
+            } else {
+                for (int x = 0; x < mask.width(); ++x) row[x] = (row[x] > limit ? 255 : 0) ^ flip;
+            }
+        }
+    }
+
+    // The product of the clips' masks, set on the target; false when nothing gets through.
+    bool combinedMask(const std::vector<int>& clips, CompositeTarget& target) {
+        std::vector<int> valid;
+        for (int index : clips) {
+            if (index >= 0 && static_cast<size_t>(index) < _list.clips.size()) valid.push_back(index);
+        }
+        if (valid.empty()) return true;
+        PixelBox bounds;
+        if (valid.size() == 1) {
+            target.clip = &clipMask(valid[0], bounds);
+            target.clipBounds = bounds;
+            return !bounds.intersect({0, 0, _canvas.width(), _canvas.height()}).empty();
+        }
+        std::string key;
+        for (int index : valid) key += std::to_string(index) + ",";
+        auto found = _combined.find(key);
+        if (found == _combined.end()) {
+            int width = _canvas.width(), height = _canvas.height();
+            Picture mask(width, height, Picture::Kind::ALPHA);
+            PixelBox all = {0, 0, width, height};
+            pixman_image_composite32(PIXMAN_OP_SRC, clipMask(valid[0], bounds).image(), nullptr, mask.image(),
+                                     0, 0, 0, 0, 0, 0, width, height);
+            all = all.intersect(bounds);
+            for (size_t i = 1; i < valid.size(); ++i) {
+                pixman_image_composite32(PIXMAN_OP_IN, clipMask(valid[i], bounds).image(), nullptr,
+                                         mask.image(), 0, 0, 0, 0, 0, 0, width, height);
+                all = all.intersect(bounds);
+            }
+            found = _combined.emplace(key, std::make_pair(std::move(mask), all)).first;
+        }
+        target.clip = &found->second.first;
+        target.clipBounds = found->second.second;
+        return !target.clipBounds.empty();
     }
 
     SoftwareRenderer& _renderer;
     const DrawList& _list;
-    RasterCanvas& _canvas;
+    Picture& _canvas;
     Mat4 _toPixels;
-    std::map<int, Mask> _masks;
-    std::map<std::string, Mask> _combined;
+    // The command being drawn: its target, its node-to-pixels transform, whether only its coverage counts
+    // (a stencil at threshold 1).
+    CompositeTarget _target;
+    Mat4 _transform;
+    bool _coverageOnly = false;
+    std::map<int, std::pair<Picture, PixelBox>> _masks;
+    std::map<std::string, std::pair<Picture, PixelBox>> _combined;
 };
 
 SoftwareRenderer::SoftwareRenderer() : _defaultFont(kDefaultFont) {}
@@ -146,8 +622,9 @@ SoftwareRenderer::SoftwareRenderer() : _defaultFont(kDefaultFont) {}
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 std::vector<unsigned char> SoftwareRenderer::render(const DrawList& list) {
-    RasterCanvas canvas(list.pixelsWide, list.pixelsHigh);
+    Picture canvas(list.pixelsWide, list.pixelsHigh);
     renderInto(list, canvas);
+    forgetUnused();
     return canvas.toRgba8();
 }
 
@@ -159,38 +636,56 @@ bool SoftwareRenderer::renderToPng(const DrawList& list, const std::string& path
     return writePng(path, list.pixelsWide, list.pixelsHigh, render(list).data());
 }
 
-void SoftwareRenderer::renderInto(const DrawList& list, RasterCanvas& canvas) {
+void SoftwareRenderer::renderInto(const DrawList& list, Picture& canvas) {
+    if (canvas.empty()) return;
     Pass(*this, list, canvas).run();
 }
 
-const RasterTexture* SoftwareRenderer::picture(const std::string& path) {
+void SoftwareRenderer::forgetUnused() {
+    auto sweep = [](auto& kept) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (!it->second.used) {
+                it = kept.erase(it);
+                continue;
+            }
+            it->second.used = false;
+            ++it;
+        }
+    };
+    sweep(_texts);
+    sweep(_rendered);
+    sweep(_still);
+}
+
+const Picture* SoftwareRenderer::picture(const std::string& path) {
     auto found = _pictures.find(path);
     if (found != _pictures.end()) return found->second.get();
-    std::unique_ptr<RasterTexture> decoded;
+    std::unique_ptr<Picture> decoded;
     Image* image = Image::create();
     if (image && !path.empty() && image->initWithImageFile(path)) {
-        decoded = std::make_unique<RasterTexture>(
-            RasterTexture::fromRgba8(image->getWidth(), image->getHeight(), image->getData()));
+        decoded = std::make_unique<Picture>(
+            Picture::fromRgba8(image->getWidth(), image->getHeight(), image->getData()));
+        if (decoded->empty()) decoded.reset();
     }
-    const RasterTexture* result = decoded.get();
+    const Picture* result = decoded.get();
     _pictures[path] = std::move(decoded);
     return result;
 }
 
 // A render texture's passes, drawn in order onto a transparent picture held bottom row first.
-const RasterTexture* SoftwareRenderer::renderedTexture(
-    const std::shared_ptr<const RenderedContent>& content) {
+const Picture* SoftwareRenderer::renderedTexture(const std::shared_ptr<const RenderedContent>& content) {
     auto found = _rendered.find(content.get());
-    if (found != _rendered.end()) return &found->second.second;
-    RasterCanvas canvas(content->pixelsWide, content->pixelsHigh);
-    for (const DrawList& pass : content->passes) renderInto(pass, canvas);
-    auto& entry = _rendered[content.get()];
-    entry.first = content;
-    entry.second = canvas.toTexture(true);
-    return &entry.second;
+    if (found == _rendered.end()) {
+        Picture canvas(content->pixelsWide, content->pixelsHigh);
+        for (const DrawList& pass : content->passes) renderInto(pass, canvas);
+        using Entry = Kept<std::pair<std::shared_ptr<const RenderedContent>, Picture>>;
+        found = _rendered.emplace(content.get(), Entry{{content, canvas.flippedVertically()}}).first;
+    }
+    found->second.used = true;
+    return found->second.value.second.empty() ? nullptr : &found->second.value.second;
 }
 
-const RasterTexture* SoftwareRenderer::texture(const DrawTexture& source) {
+const Picture* SoftwareRenderer::texture(const DrawTexture& source) {
     switch (source.source) {
         case Texture2D::Source::FILE:
         case Texture2D::Source::MEMORY:
@@ -203,202 +698,46 @@ const RasterTexture* SoftwareRenderer::texture(const DrawTexture& source) {
     return nullptr;
 }
 
+const Picture* SoftwareRenderer::textPicture(const DrawCommand& command, float pixelSize,
+                                             float outlinePixels) {
+    std::string font = fontPath(command.font);
+    auto colour = [](const Color4B& c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+               std::to_string(c.a);
+    };
+    std::string key = font + "|" + std::to_string(pixelSize) + "|" + std::to_string(outlinePixels) + "|" +
+                      colour(command.textColor) + "|" + colour(command.outlineColor) + "|" +
+                      std::to_string(static_cast<int>(command.alignment)) + "|" + command.text;
+    auto found = _texts.find(key);
+    if (found == _texts.end()) {
+        auto drawn = std::make_unique<Picture>(0, 0);
+        if (!_text.render(command.text, font, pixelSize, outlinePixels, command.textColor,
+                          command.outlineColor, command.alignment, *drawn) ||
+            drawn->empty()) {
+            drawn.reset();
+        }
+        found = _texts.emplace(key, Kept<std::unique_ptr<Picture>>{std::move(drawn)}).first;
+    }
+    found->second.used = true;
+    return found->second.value.get();
+}
+
+const Picture* SoftwareRenderer::stillPicture(const std::string& key,
+                                              const std::function<Picture()>& resample) {
+    auto found = _still.find(key);
+    if (found == _still.end()) {
+        _still.emplace(key, Kept<std::unique_ptr<Picture>>{nullptr});
+        return nullptr;
+    }
+    found->second.used = true;
+    if (!found->second.value) found->second.value = std::make_unique<Picture>(resample());
+    return found->second.value.get();
+}
+
 std::string SoftwareRenderer::fontPath(const std::string& font) const {
     if (font.empty()) return _defaultFont;
     std::string found = FileUtils::getInstance()->fullPathForFilename(font);
     return found.empty() ? _defaultFont : found;
-}
-
-// One command's triangles as they are gathered: node-space points go through the command's transform to
-// target pixels and carry the command's tint unless a step gives its own colour.
-class SoftwareRenderer::GeometryBuilder {
-public:
-    GeometryBuilder(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry)
-        : transform(toPixels * command.transform), geometry(geometry) {
-        tintOf(command.color, command.opacity, tint);
-    }
-
-    void vertex(const Vec2& local, const Vec2& texel, const float* colour) {
-        Vertex v;
-        v.position = transform.transformPoint(local);
-        v.texel = texel;
-        for (int k = 0; k < 4; ++k) v.tint[k] = colour[k];
-        geometry.vertices.push_back(v);
-    }
-    // The two triangles of the last four vertices, added bottom-left, bottom-right, top-left, top-right.
-    void closeQuad() {
-        auto base = static_cast<unsigned short>(geometry.vertices.size() - 4);
-        for (unsigned short index : {0, 1, 2, 1, 3, 2})
-            geometry.indices.push_back(static_cast<unsigned short>(base + index));
-    }
-    // A node-space rectangle in the tint, with the texels of its bottom-left, bottom-right, top-left and
-    // top-right corners.
-    void box(const Rect& r, const Vec2 texels[4]) {
-        const Vec2 corners[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
-                                 Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())};
-        for (int k = 0; k < 4; ++k) vertex(corners[k], texels[k], tint);
-        closeQuad();
-    }
-    // Samples the whole of a picture w x h texels big (held top row first) and returns the corner texels
-    // box() takes.
-    void sampleWhole(float w, float h, Vec2 texels[4]) {
-        geometry.sampleArea = Rect(0.0f, 0.0f, w, h);
-        texels[0] = Vec2(0.0f, h);
-        texels[1] = Vec2(w, h);
-        texels[2] = Vec2(0.0f, 0.0f);
-        texels[3] = Vec2(w, 0.0f);
-    }
-
-    const Mat4 transform;
-    float tint[4];
-    Geometry& geometry;
-};
-
-bool SoftwareRenderer::buildGeometry(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry) {
-    GeometryBuilder out(command, toPixels, geometry);
-    switch (command.kind) {
-        case DrawCommandKind::SPRITE:
-            return buildSprite(command, out);
-        case DrawCommandKind::MESH:
-            return buildMesh(command, out);
-        case DrawCommandKind::COLOR_RECT:
-            return buildColorRect(command, out);
-        case DrawCommandKind::TEXT:
-            return buildText(command, out);
-        case DrawCommandKind::PARTICLES:
-            return buildParticles(command, out);
-        case DrawCommandKind::STREAK:
-            return buildStreak(command, out);
-        case DrawCommandKind::SHAPE:
-            return buildShape(command, out);
-    }
-    return false;
-}
-
-bool SoftwareRenderer::buildSprite(const DrawCommand& command, GeometryBuilder& out) {
-    Geometry& geometry = out.geometry;
-    geometry.texture = texture(command.texture);
-    if (!geometry.texture) return false;
-    const Rect& r = command.textureRect;
-    // Texels of the picture's bottom-left, bottom-right, top-left and top-right corners.
-    Vec2 texels[4] = {Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY()),
-                      Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY())};
-    geometry.sampleArea = r;
-    if (command.textureRotated) {
-        // Stored turned a quarter clockwise in the atlas: the picture's top edge runs down the region's right
-        // side.
-        Rect region(r.origin.x, r.origin.y, r.size.height, r.size.width);
-        texels[0] = Vec2(region.getMinX(), region.getMinY());
-        texels[1] = Vec2(region.getMinX(), region.getMaxY());
-        texels[2] = Vec2(region.getMaxX(), region.getMinY());
-        texels[3] = Vec2(region.getMaxX(), region.getMaxY());
-        geometry.sampleArea = region;
-    }
-    if (command.flippedX) {
-        std::swap(texels[0], texels[1]);
-        std::swap(texels[2], texels[3]);
-    }
-    if (command.flippedY) {
-        std::swap(texels[0], texels[2]);
-        std::swap(texels[1], texels[3]);
-    }
-    out.box(command.quadRect, texels);
-    return true;
-}
-
-// Each vertex's own colour is multiplied into the tint.
-bool SoftwareRenderer::buildMesh(const DrawCommand& command, GeometryBuilder& out) {
-    Geometry& geometry = out.geometry;
-    geometry.texture = texture(command.texture);
-    if (!geometry.texture) return false;
-    float width = float(geometry.texture->width), height = float(geometry.texture->height);
-    geometry.sampleArea = Rect(0.0f, 0.0f, width, height);
-    for (const MeshVertex& mv : command.mesh.vertices) {
-        float colour[4];
-        float alpha = mv.color.a / 255.0f;
-        float own[4] = {mv.color.r / 255.0f * alpha, mv.color.g / 255.0f * alpha, mv.color.b / 255.0f * alpha,
-                        alpha};
-        for (int k = 0; k < 4; ++k) colour[k] = out.tint[k] * own[k];
-        out.vertex(Vec2(mv.position.x, mv.position.y), Vec2(mv.texCoords.u * width, mv.texCoords.v * height),
-                   colour);
-    }
-    geometry.indices = command.mesh.indices;
-    return true;
-}
-
-bool SoftwareRenderer::buildColorRect(const DrawCommand& command, GeometryBuilder& out) {
-    const Vec2 none[4];
-    out.box(Rect(Vec2::ZERO, command.contentSize), none);
-    return true;
-}
-
-// Glyphs are drawn at the size they appear, up to 512 pixels a line (larger text is magnified).
-bool SoftwareRenderer::buildText(const DrawCommand& command, GeometryBuilder& out) {
-    const Mat4& transform = out.transform;
-    float scale = std::sqrt(transform.m[0] * transform.m[0] + transform.m[1] * transform.m[1]);
-    if (!(scale > 0.0f) || !(command.fontSize > 0.0f) || command.text.empty()) return false;
-    scale = std::min(scale, 512.0f / command.fontSize);
-    if (!_text.render(command.text, fontPath(command.font), command.fontSize * scale,
-                      command.outlineSize * scale, command.textColor, command.outlineColor, command.alignment,
-                      _textPicture)) {
-        return false;
-    }
-    out.geometry.texture = &_textPicture;
-    float width = _textPicture.width / scale, height = _textPicture.height / scale;
-    static const float kShare[] = {0.0f, 0.5f, 1.0f};
-    float share = command.sizedToText ? command.anchorPoint.x : kShare[static_cast<int>(command.alignment)];
-    float left = (command.contentSize.width - width) * share;
-    float bottom = command.contentSize.height - height;
-    Vec2 texels[4];
-    out.sampleWhole(float(_textPicture.width), float(_textPicture.height), texels);
-    out.box(Rect(left, bottom, width, height), texels);
-    return true;
-}
-
-// A square of the point size around each point; without a picture, squares of the tint.
-bool SoftwareRenderer::buildParticles(const DrawCommand& command, GeometryBuilder& out) {
-    const RasterTexture* picture = texture(command.texture);
-    out.geometry.texture = picture;
-    Vec2 texels[4];
-    out.sampleWhole(picture ? float(picture->width) : 0.0f, picture ? float(picture->height) : 0.0f, texels);
-    float half = command.pointSize / 2.0f;
-    for (const Vec2& point : command.points) {
-        out.box(Rect(point.x - half, point.y - half, command.pointSize, command.pointSize), texels);
-    }
-    return !out.geometry.indices.empty();
-}
-
-// A strip of the streak's width, fading from nothing at the oldest point to full at the head.
-bool SoftwareRenderer::buildStreak(const DrawCommand& command, GeometryBuilder& out) {
-    size_t count = command.points.size();
-    for (size_t i = 0; i + 1 < count; ++i) {
-        Vec2 from = command.points[i], to = command.points[i + 1];
-        Vec2 along = (to - from).getNormalized();
-        Vec2 side(-along.y * command.pointSize / 2.0f, along.x * command.pointSize / 2.0f);
-        float older[4], newer[4];
-        for (int k = 0; k < 4; ++k) {
-            older[k] = out.tint[k] * float(i) / float(count - 1);
-            newer[k] = out.tint[k] * float(i + 1) / float(count - 1);
-        }
-        out.vertex(from - side, Vec2::ZERO, older);
-        out.vertex(from + side, Vec2::ZERO, older);
-        out.vertex(to - side, Vec2::ZERO, newer);
-        out.vertex(to + side, Vec2::ZERO, newer);
-        out.closeQuad();
-    }
-    return !out.geometry.indices.empty();
-}
-
-// A convex polygon as a fan.
-bool SoftwareRenderer::buildShape(const DrawCommand& command, GeometryBuilder& out) {
-    Geometry& geometry = out.geometry;
-    for (const Vec2& point : command.points) out.vertex(point, Vec2::ZERO, out.tint);
-    for (size_t i = 1; i + 1 < command.points.size(); ++i) {
-        geometry.indices.push_back(0);
-        geometry.indices.push_back(static_cast<unsigned short>(i));
-        geometry.indices.push_back(static_cast<unsigned short>(i + 1));
-    }
-    return !geometry.indices.empty();
 }
 
 }  // namespace engine

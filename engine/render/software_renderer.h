@@ -1,22 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/raster_canvas.h"
+#include "engine/render/compositor.h"
+#include "engine/render/picture.h"
 #include "engine/render/text_rasterizer.h"
 #include "engine/scene/draw_command.h"
 
 namespace engine {
 
-// Rasterises a draw list into an RGBA picture of the list's pixel size: textured quads and meshes through the
-// full node transform, colour rectangles, text with FreeType, particles and streaks drawn simply, clips by
-// stencil (inverted too) or rectangle, and render textures from the passes they carry. Colour is composited
-// premultiplied ("source over"); the output is straight alpha, as PNG stores it. Pictures are decoded once
-// per path; a picture that cannot be loaded draws nothing.
+// Rasterises a draw list into an RGBA picture of the list's pixel size with pixman: textured quads and
+// meshes through the full node transform (bilinear), colour rectangles, text with FreeType, particles and
+// streaks drawn simply, clips by stencil (inverted too) or rectangle, and render textures from the passes
+// they carry. Colour is composited premultiplied ("source over") in 8 bits; the output is straight alpha, as
+// PNG stores it. Pictures are decoded once per path into the compositing format; a picture that cannot be
+// loaded draws nothing. Text pictures and render-texture pictures are kept while consecutive renders use
+// them.
 class SoftwareRenderer {
 public:
     SoftwareRenderer();
@@ -31,41 +35,33 @@ public:
     bool renderToPng(const DrawList& list, const std::string& path);
 
 private:
-    struct Vertex {
-        Vec2 position;  // target pixels, y down
-        Vec2 texel;     // texture pixels
-        float tint[4];  // premultiplied colour the texture is multiplied by
-    };
-    struct Geometry {
-        std::vector<Vertex> vertices;
-        std::vector<unsigned short> indices;
-        const RasterTexture* texture = nullptr;  // null: the tint alone
-        Rect sampleArea;                         // texels the samples stay in
-    };
     class Pass;
-    class GeometryBuilder;
+    template <class T>
+    struct Kept {
+        T value;
+        bool used = true;
+    };
 
-    void renderInto(const DrawList& list, RasterCanvas& canvas);
-    // The command's triangles in target pixels; false when it draws nothing.
-    bool buildGeometry(const DrawCommand& command, const Mat4& toPixels, Geometry& geometry);
-    // One per draw kind, each false when its command draws nothing.
-    bool buildSprite(const DrawCommand& command, GeometryBuilder& out);
-    bool buildMesh(const DrawCommand& command, GeometryBuilder& out);
-    bool buildColorRect(const DrawCommand& command, GeometryBuilder& out);
-    bool buildText(const DrawCommand& command, GeometryBuilder& out);
-    bool buildParticles(const DrawCommand& command, GeometryBuilder& out);
-    bool buildStreak(const DrawCommand& command, GeometryBuilder& out);
-    bool buildShape(const DrawCommand& command, GeometryBuilder& out);
-    const RasterTexture* texture(const DrawTexture& source);
-    const RasterTexture* picture(const std::string& path);
-    const RasterTexture* renderedTexture(const std::shared_ptr<const RenderedContent>& content);
+    void renderInto(const DrawList& list, Picture& canvas);
+    // Drops the kept pictures the last render did not use.
+    void forgetUnused();
+    const Picture* texture(const DrawTexture& source);
+    const Picture* picture(const std::string& path);
+    const Picture* renderedTexture(const std::shared_ptr<const RenderedContent>& content);
+    // The command's text drawn at pixelSize pixels a line, made once while it is shown.
+    const Picture* textPicture(const DrawCommand& command, float pixelSize, float outlinePixels);
+    // A turned picture drawn the same in the last render is resampled once and then copied: null the first
+    // time a key is seen, then the picture resample() made.
+    const Picture* stillPicture(const std::string& key, const std::function<Picture()>& resample);
     std::string fontPath(const std::string& font) const;
 
-    std::unordered_map<std::string, std::unique_ptr<RasterTexture>> _pictures;
-    std::map<const RenderedContent*, std::pair<std::shared_ptr<const RenderedContent>, RasterTexture>>
+    std::unordered_map<std::string, std::unique_ptr<Picture>> _pictures;
+    std::map<const RenderedContent*, Kept<std::pair<std::shared_ptr<const RenderedContent>, Picture>>>
         _rendered;
-    RasterTexture _textPicture;  // the text of the command being drawn
+    std::unordered_map<std::string, Kept<std::unique_ptr<Picture>>> _texts;
+    std::unordered_map<std::string, Kept<std::unique_ptr<Picture>>> _still;
     TextRasterizer _text;
+    Compositor _compositor;
     std::string _defaultFont;
 };
 

@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -63,6 +65,10 @@ Coverage grown(const Coverage& source, float radius) {
     return result;
 }
 
+unsigned char byte(float share) {
+    return static_cast<unsigned char>(std::clamp(share, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
 }  // namespace
 
 TextRasterizer::TextRasterizer() {
@@ -93,7 +99,7 @@ FT_Face TextRasterizer::face(const std::string& fontFile) {
 
 bool TextRasterizer::render(const std::string& text, const std::string& fontFile, float pixelSize,
                             float outlinePixels, const Color4B& textColor, const Color4B& outlineColor,
-                            TextAlignment alignment, RasterTexture& out) {
+                            TextAlignment alignment, Picture& out) {
     FT_Face font = face(fontFile);
     int size = static_cast<int>(std::lround(pixelSize));
     if (!font || size < 1 || FT_Set_Pixel_Sizes(font, 0, static_cast<FT_UInt>(size)) != 0) return false;
@@ -139,19 +145,19 @@ bool TextRasterizer::render(const std::string& text, const std::string& fontFile
 
     Coverage outline =
         outlinePixels > 0.0f ? grown(glyphs, outlinePixels) : Coverage(glyphs.width, glyphs.height);
-    out.width = glyphs.width;
-    out.height = glyphs.height;
-    out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0.0f);
+    out = Picture(glyphs.width, glyphs.height);
     const float ink[4] = {textColor.r / 255.0f, textColor.g / 255.0f, textColor.b / 255.0f,
                           textColor.a / 255.0f};
     const float edge[4] = {outlineColor.r / 255.0f, outlineColor.g / 255.0f, outlineColor.b / 255.0f,
                            outlineColor.a / 255.0f};
-    for (size_t i = 0; i < glyphs.alpha.size(); ++i) {
-        float top = glyphs.alpha[i] * ink[3];
-        float under = outline.alpha[i] * edge[3] * (1.0f - top);
-        float* p = &out.pixels[i * 4];
-        for (int c = 0; c < 3; ++c) p[c] = ink[c] * top + edge[c] * under;
-        p[3] = top + under;
+    for (int y = 0; y < glyphs.height; ++y) {
+        uint32_t* pixels = out.pixels(y);
+        for (int x = 0; x < glyphs.width; ++x) {
+            float top = glyphs.get(x, y) * ink[3];
+            float under = outline.get(x, y) * edge[3] * (1.0f - top);
+            auto mixed = [&](int c) { return byte(ink[c] * top + edge[c] * under); };
+            pixels[x] = Picture::pack(mixed(0), mixed(1), mixed(2), byte(top + under));
+        }
     }
     return true;
 }

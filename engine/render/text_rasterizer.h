@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/base/color.h"
-#include "engine/render/raster_canvas.h"
+#include "engine/render/picture.h"
 #include "engine/scene/draw_command.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -21,11 +21,10 @@ public:
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-    // The text at pixelSize pixels per line with an outline of outlinePixels, as a premultiplied picture
+    // The text at pixelSize pixels per line with an outline of outlinePixels, as a picture
     // whose width is the widest line plus the outline on both sides; false when the font cannot be opened.
     bool render(const std::string& text, const std::string& fontFile, float pixelSize, float outlinePixels,
-                const Color4B& textColor, const Color4B& outlineColor, TextAlignment alignment,
-                RasterTexture& out);
+                const Color4B& textColor, const Color4B& outlineColor, TextAlignment alignment, Picture& out);
 
 private:
     FT_Face face(const std::string& fontFile);

@@ -2,6 +2,7 @@
 // against its reference picture.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -357,4 +358,149 @@ TEST_F(SoftwareRendererTest, ClipsLetThroughWhatTheirStencilOrRectangleCovers) {
     expectNear(at(frame, 10, 10), {255, 255, 255, 255});
     expectNear(at(frame, 100, 10), {0, 0, 0, 0});
     expectNear(at(frame, 10, 100), {0, 0, 0, 0});
+}
+
+namespace {
+
+// A 64 x 64 point list drawn at two pixels per point, black behind.
+DrawList blankList() {
+    DrawList list;
+    list.size = Size(64.0f, 64.0f);
+    list.pixelsWide = list.pixelsHigh = 128;
+    list.cleared = true;
+    list.clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
+    return list;
+}
+
+DrawCommand commandOf(DrawCommandKind kind, const Color3B& colour = Color3B::WHITE) {
+    DrawCommand command;
+    command.kind = kind;
+    command.color = colour;
+    return command;
+}
+
+DrawTexture fileTexture(const std::string& name) {
+    DrawTexture texture;
+    texture.source = Texture2D::Source::FILE;
+    texture.name = name;
+    return texture;
+}
+
+}  // namespace
+
+TEST_F(SoftwareRendererTest, EveryDrawKindFillsItsGeometryOnly) {
+    struct Case {
+        const char* name;
+        DrawCommand command;
+        Vec2 inside;  // frame pixels, y from the top
+        Pixel expected;
+        Vec2 outside;
+    };
+    std::vector<Case> cases;
+
+    DrawCommand triangle = commandOf(DrawCommandKind::SHAPE, Color3B(0, 255, 0));
+    triangle.points = {Vec2(0.0f, 0.0f), Vec2(32.0f, 0.0f), Vec2(0.0f, 32.0f)};  // the bottom-left corner
+    cases.push_back({"shape", triangle, Vec2(10.0f, 118.0f), {0, 255, 0, 255}, Vec2(60.0f, 70.0f)});
+
+    DrawCommand turned = commandOf(DrawCommandKind::COLOR_RECT, Color3B(255, 0, 0));
+    turned.contentSize = Size(20.0f, 20.0f);
+    turned.transform = Mat4::createTranslation(32.0f, 18.0f, 0.0f);
+    turned.transform.rotateZ(static_cast<float>(M_PI / 4.0));  // a diamond standing on (32, 18)
+    cases.push_back({"turned rectangle", turned, Vec2(64.0f, 60.0f), {255, 0, 0, 255}, Vec2(40.0f, 92.0f)});
+
+    DrawCommand dots = commandOf(DrawCommandKind::PARTICLES, Color3B(0, 0, 255));
+    dots.points = {Vec2(10.0f, 54.0f), Vec2(54.0f, 54.0f)};
+    dots.pointSize = 6.0f;
+    cases.push_back({"particles", dots, Vec2(108.0f, 20.0f), {0, 0, 255, 255}, Vec2(64.0f, 20.0f)});
+
+    DrawCommand trail = commandOf(DrawCommandKind::STREAK, Color3B(255, 255, 0));
+    trail.points = {Vec2(4.0f, 32.0f), Vec2(34.0f, 32.0f), Vec2(60.0f, 32.0f)};
+    trail.pointSize = 8.0f;
+    // Fading from the oldest point to the head: at 58 points 0.96 of the way, half way along half.
+    cases.push_back({"streak head", trail, Vec2(116.0f, 64.0f), {245, 245, 0, 255}, Vec2(116.0f, 90.0f)});
+    cases.push_back({"streak middle", trail, Vec2(68.0f, 64.0f), {128, 128, 0, 255}, Vec2(68.0f, 40.0f)});
+
+    // The quadrants picture on a mesh quad over the top-right quarter, tinted by its vertices.
+    DrawCommand mesh = commandOf(DrawCommandKind::MESH);
+    mesh.texture = fileTexture("quadrants.png");
+    const Vec2 corners[4] = {Vec2(32.0f, 32.0f), Vec2(64.0f, 32.0f), Vec2(32.0f, 64.0f), Vec2(64.0f, 64.0f)};
+    const Tex2F texels[4] = {Tex2F(0.0f, 1.0f), Tex2F(1.0f, 1.0f), Tex2F(0.0f, 0.0f), Tex2F(1.0f, 0.0f)};
+    for (int k = 0; k < 4; ++k) {
+        MeshVertex vertex;
+        vertex.position = Vec3(corners[k].x, corners[k].y, 0.0f);
+        vertex.texCoords = texels[k];
+        vertex.color = Color4B(255, 255, 255, 128);
+        mesh.mesh.vertices.push_back(vertex);
+    }
+    mesh.mesh.indices = {0, 1, 2, 1, 3, 2};
+    cases.push_back({"mesh", mesh, Vec2(76.0f, 12.0f), {128, 0, 0, 255}, Vec2(40.0f, 40.0f)});
+    // The diagonal the two triangles share (x + y = 96 points) shows no seam.
+    cases.push_back({"mesh diagonal", mesh, Vec2(80.0f, 16.0f), {128, 0, 0, 255}, Vec2(40.0f, 40.0f)});
+
+    DrawCommand tinted = commandOf(DrawCommandKind::SPRITE, Color3B(255, 128, 0));
+    tinted.texture = fileTexture("quadrants.png");
+    tinted.textureRect = Rect(0.0f, 0.0f, 8.0f, 8.0f);
+    tinted.quadRect = Rect(0.0f, 0.0f, 32.0f, 32.0f);
+    tinted.contentSize = Size(32.0f, 32.0f);
+    // The white quadrant (bottom-right of the picture) lands on the bottom-right of the bottom-left quarter.
+    cases.push_back({"tinted sprite", tinted, Vec2(48.0f, 112.0f), {255, 128, 0, 255}, Vec2(80.0f, 112.0f)});
+
+    // A one-colour picture (half-transparent white) stretched, tinted green at half opacity: drawn as a fill.
+    std::vector<unsigned char> half(64, 255);
+    for (size_t i = 3; i < half.size(); i += 4) half[i] = 128;
+    addPicture("half.png", 4, 4, half);
+    DrawCommand stretched = commandOf(DrawCommandKind::SPRITE, Color3B(0, 255, 0));
+    stretched.opacity = 128;
+    stretched.texture = fileTexture("half.png");
+    stretched.textureRect = Rect(0.0f, 0.0f, 4.0f, 4.0f);
+    stretched.quadRect = Rect(0.0f, 0.0f, 32.0f, 64.0f);
+    cases.push_back(
+        {"one-colour picture", stretched, Vec2(20.0f, 64.0f), {0, 64, 0, 255}, Vec2(80.0f, 64.0f)});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = blankList();
+        list.commands.push_back(c.command);
+        std::vector<unsigned char> frame = renderer.render(list);
+        expectNear(at(frame, int(c.inside.x), int(c.inside.y)), c.expected, 4);
+        expectNear(at(frame, int(c.outside.x), int(c.outside.y)), {0, 0, 0, 255}, 0);
+    }
+}
+
+TEST_F(SoftwareRendererTest, KeptPicturesFollowWhatEachFrameShows) {
+    Sprite* turned = Sprite::create("quadrants.png");
+    turned->setPosition(16.0f, 48.0f);
+    turned->setRotation(30.0f);
+    turned->setScale(2.0f);
+    scene->addChild(turned);
+    Label* text = Label::createWithTTF("IIII", "", 20.0f);
+    text->setPosition(40.0f, 16.0f);
+    scene->addChild(text);
+    auto lit = [](const std::vector<unsigned char>& frame, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) count += at(frame, x, y).r > 100 ? 1 : 0;
+        }
+        return count;
+    };
+
+    // Still for three frames: the first draws directly, the later ones from the kept resampling.
+    std::vector<unsigned char> first = renderFrame();
+    std::vector<unsigned char> second = renderFrame();
+    std::vector<unsigned char> third = renderFrame();
+    int largest = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        largest = std::max({largest, std::abs(first[i] - second[i]), std::abs(first[i] - third[i])});
+    }
+    EXPECT_LE(largest, 1);
+
+    // Moved and shown another text, the frame follows: nothing stays where the sprite or the text were.
+    int textBefore = lit(third, 40, 80, 128, 128);
+    turned->setPosition(48.0f, 48.0f);
+    text->setString("I");
+    std::vector<unsigned char> moved = renderFrame();
+    EXPECT_EQ(lit(moved, 0, 0, 60, 60), 0);
+    EXPECT_GT(lit(moved, 68, 0, 128, 60), 100);
+    EXPECT_GT(lit(moved, 40, 80, 128, 128), 0);
+    EXPECT_LT(lit(moved, 40, 80, 128, 128), textBefore / 2);
 }
