@@ -24,7 +24,8 @@ namespace {
 const float kTallScreenRatio = 1.6f;
 
 // The window table of each folder that has windows.
-const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows, &PanelWindows, &BossWindows};
+const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows, &PanelWindows,
+                                                          &BossWindows};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "boss_test_support.h"
 #include "data/data_center.h"
 #include "online/analytics_manager.h"
+#include "ui/ui_manager.h"
 #include "world/coin.h"
 #include "world/coin_box.h"
 
@@ -70,7 +71,8 @@ TEST_F(BossFlowTest, AStageHoldsTheFieldFromCloudToCloudAndLeavingKeepsOnlyTheCo
     EXPECT_EQ(Record()->m_nBossStage, 0) << "leaving wins nothing";
     EXPECT_EQ(BossEvents(), 0);
     EXPECT_EQ(Record()->m_llBossCdEndTime, 1000 + 120);
-    for (TowerBase* tower : Towers()) EXPECT_FALSE(tower->IsPause());
+    ASSERT_TRUE(UIManager::GetInstance()->IsWndVisible(WND_FUNC)) << "back on the boss tab";
+    for (TowerBase* tower : Towers()) EXPECT_TRUE(tower->IsPause()) << "the function window holds the field";
 }
 
 TEST_F(BossFlowTest, LeavingActsOnlyWhileTheFightRuns) {
