@@ -25,6 +25,18 @@ constexpr LifeCycleRow kLifeCycle[] = {
     {SDL_WINDOWEVENT_RESTORED, Kind::FOREGROUND},
 };
 
+// An RGBA pixel with straight alpha shown over black, as 0xAARRGGBB with alpha 255.
+Uint32 overBlack(const unsigned char* rgba) {
+    Uint32 alpha = rgba[3];
+    if (alpha == 255) return 0xff000000u | Uint32(rgba[0]) << 16 | Uint32(rgba[1]) << 8 | rgba[2];
+    // value x alpha / 255, rounded, without a division.
+    auto channel = [alpha](Uint32 value) {
+        Uint32 t = value * alpha + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return 0xff000000u | channel(rgba[0]) << 16 | channel(rgba[1]) << 8 | channel(rgba[2]);
+}
+
 // Room left for the window's title bar and the desktop's panels when the frame is scaled down to fit.
 constexpr int kDesktopMargin = 64;
 
@@ -32,7 +44,10 @@ constexpr int kDesktopMargin = 64;
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int frameWidth, int frameHeight,
                                                    std::string& error) {
-    // The host answers SIGINT and SIGTERM itself; a touch is not to arrive twice, as a finger and a mouse.
+    // The host answers SIGINT and SIGTERM itself; a touch is not to arrive twice, as a finger and a mouse;
+    // the window's surface goes to the display as it is (no GL texture in between, which costs more than it
+    // saves for one picture a frame, and under Xvfb runs on the CPU).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -178,21 +193,32 @@ void DesktopWindow::refit() {
     SDL_Surface* surface = SDL_GetWindowSurface(_window);
     if (!surface) return;
     _letterbox.fit(surface->w, surface->h);
+    _paintBars = true;
     show();
 }
 
 void DesktopWindow::present(const std::vector<unsigned char>& rgba) {
     if (!_frame || rgba.size() != static_cast<size_t>(_frameWidth) * _frameHeight * 4) return;
-    // Straight alpha over black: the window shows no transparency.
-    std::vector<unsigned char> opaque(rgba.size());
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        unsigned alpha = rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            opaque[i + c] = static_cast<unsigned char>((rgba[i + c] * alpha + 127) / 255);
-        opaque[i + 3] = 255;
+    Uint32 format = _frame->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        // The usual desktop format: straight alpha over black and the byte order in one pass.
+        for (int y = 0; y < _frameHeight; ++y) {
+            const unsigned char* in = rgba.data() + static_cast<size_t>(y) * _frameWidth * 4;
+            Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(_frame->pixels) + y * _frame->pitch);
+            for (int x = 0; x < _frameWidth; ++x, in += 4) out[x] = overBlack(in);
+        }
+    } else {
+        std::vector<unsigned char> opaque(rgba.size());
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            Uint32 pixel = overBlack(&rgba[i]);
+            opaque[i] = static_cast<unsigned char>(pixel >> 16);
+            opaque[i + 1] = static_cast<unsigned char>(pixel >> 8);
+            opaque[i + 2] = static_cast<unsigned char>(pixel);
+            opaque[i + 3] = 255;
+        }
+        SDL_ConvertPixels(_frameWidth, _frameHeight, SDL_PIXELFORMAT_RGBA32, opaque.data(), _frameWidth * 4,
+                          format, _frame->pixels, _frame->pitch);
     }
-    SDL_ConvertPixels(_frameWidth, _frameHeight, SDL_PIXELFORMAT_RGBA32, opaque.data(), _frameWidth * 4,
-                      _frame->format->format, _frame->pixels, _frame->pitch);
     show();
 }
 
@@ -201,7 +227,8 @@ void DesktopWindow::show() {
     if (!surface || !_frame) return;
     const Letterbox::Area& area = _letterbox.area();
     SDL_Rect target{area.x, area.y, area.width, area.height};
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (_paintBars) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    _paintBars = false;
     bool sameSize = area.width == _frameWidth && area.height == _frameHeight;
     bool sameFormat = surface->format->format == _frame->format->format;
     if (sameSize) {

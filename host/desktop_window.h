@@ -57,4 +57,5 @@ private:
     Letterbox _letterbox;
     PointerTouches _pointers;
     bool _closed = false;
+    bool _paintBars = true;  // the black bars, painted again after a change of size
 };

@@ -2,11 +2,12 @@
 
 // Real-time pacing: one game frame for each 1/60 s of wall time, times in seconds of a monotonic clock.
 // When drawing falls behind, the frames owed run back to back and only the last of them is presented: game
-// time advances by whole frames and presents are dropped, never game frames. Past kMaxCatchUp frames owed the
-// schedule moves on, so a machine too slow for the game itself slows the game down instead of spiralling.
+// time advances by whole frames and presents are dropped, never game frames. Past kMaxCatchUp frames owed
+// (a quarter of a second) the schedule moves on, so a machine too slow for the game itself, or a process
+// that was stopped a while, slows the game down instead of spiralling.
 class FramePacer {
 public:
-    static constexpr int kMaxCatchUp = 6;
+    static constexpr int kMaxCatchUp = 15;
 
     explicit FramePacer(double frameSeconds) : _frameSeconds(frameSeconds) {}
 
