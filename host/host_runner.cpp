@@ -50,8 +50,9 @@ double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A desktop to open a window on; SDL_VIDEODRIVER names one outright (a console's KMS/DRM, a test's dummy).
 bool hasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
         if (value && *value) return true;
     }
@@ -116,8 +117,9 @@ void HostRunner::playRealTime() {
         }
         pollWindow();
         bool presented = false;
-        for (int i = 0; i < due && !stopped(); ++i) presented = step(_window && i + 1 == due);
-        pacer.ran(due, presented);
+        int ran = 0;
+        for (; ran < due && !stopped(); ++ran) presented = step(_window && ran + 1 == due);
+        pacer.ran(ran, presented);
         if (!_window) status.tick(wallSeconds(), _frame);
     }
     if (_window) {
@@ -247,6 +249,7 @@ bool HostRunner::setUpDisplay() {
         return true;
     }
     if (!wanted && !automatic) return true;
+    if (!hasDisplay()) return fail("no window: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
     std::string error;
     _window = DesktopWindow::open("game-host", _options.screenWidth, _options.screenHeight, error);
     if (!_window) {

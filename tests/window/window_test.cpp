@@ -44,10 +44,16 @@ protected:
     }
 
     // A real-time windowed host in the background, its window found, and `then` done to it: $w is the
-    // window, $host the process.
-    static std::string aroundWindow(const std::string& arguments, const std::string& then) {
-        return kHost + " --window " + arguments + " &\nhost=$!\n" +
-               "w=$(xdotool search --sync --name '^game-host$' | head -n 1)\n" + then + "\nwait $host\n";
+    // window, $host the process, and `reached T` waits until the game time T of a --window-shot has come
+    // (wall time says little on a busy machine). The script ends with the host's status and output.
+    std::string aroundWindow(const std::string& arguments, const std::string& then) const {
+        std::string log = path("host.txt");
+        return kHost + " --window " + arguments + " >" + log + " 2>&1 &\nhost=$!\n" +
+               "reached() {\n  n=0\n  until grep -q \"window shot at $1 s\" " + log +
+               "; do\n    n=$((n + 1))\n    if [ $n -gt 1500 ]; then kill $host; cat " + log +
+               "; exit 3; fi\n    sleep 0.2\n  done\n}\n" +
+               "w=$(xdotool search --sync --name '^game-host$' | head -n 1)\n" + then +
+               "\nstatus=0\nwait $host || status=$?\ncat " + log + "\nexit $status\n";
     }
 
     std::string closeWindow() const {
@@ -118,12 +124,13 @@ TEST_F(WindowTest, TheWindowShowsWhatTheScreenshotDrawsAndScriptedInputReachesTh
 TEST_F(WindowTest, AMouseClickOnTheLogoLeavesItLikeAScriptedTapAndMusicSounds) {
     std::string output;
     std::string audio = path("audio.raw");
-    int status = onDisplay(
-        "export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + "\n" +
-            aroundWindow(
-                "--screen 180x320 --seed 1 --data " + path("data") + " --dump-state " + path("state.json"),
-                "sleep 4\nxdotool mousemove --window $w 90 160 click 1\nsleep 2\n" + closeWindow()),
-        output);
+    int status =
+        onDisplay("export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + "\n" +
+                      aroundWindow("--screen 180x320 --seed 1 --data " + path("data") + " --dump-state " +
+                                       path("state.json") + " --window-shot 1:" + path("logo.png"),
+                                   "reached 1\nxdotool mousemove --window $w 90 160 click 1\nsleep 3\n" +
+                                       closeWindow()),
+                  output);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(JsonValue(ReadFile(path("state.json")), "scene"), "StoryScene") << output;
     EXPECT_NE(output.find(" presented, "), std::string::npos) << "the run reports its frames: " << output;
@@ -133,7 +140,7 @@ TEST_F(WindowTest, AMouseClickOnTheLogoLeavesItLikeAScriptedTapAndMusicSounds) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowStoresTheMoneyEarned) {
-    // The first play's script on a quarter-size screen, in real time: by 16 s the finger has caught coins.
+    // The first play's script on a quarter-size screen, in real time: by 20 s the finger has caught coins.
     std::ifstream script(std::string(IDLE_TEST_FIXTURES_DIR) + "/e2e/first_play.txt");
     std::ofstream scaled(path("first_play.txt"));
     for (std::string line; std::getline(script, line);) {
@@ -147,10 +154,11 @@ TEST_F(WindowTest, ClosingTheWindowStoresTheMoneyEarned) {
     scaled.close();
     std::string data = path("data");
     std::string output;
-    int status = onDisplay(aroundWindow("--screen 180x320 --seed 1 --data " + data + " --input " +
-                                            path("first_play.txt") + " --dump-state " + path("closed.json"),
-                                        "sleep 17\n" + closeWindow()),
-                           output);
+    int status = onDisplay(
+        aroundWindow("--screen 180x320 --seed 1 --data " + data + " --input " + path("first_play.txt") +
+                         " --dump-state " + path("closed.json") + " --window-shot 20:" + path("late.png"),
+                     "reached 20\n" + closeWindow()),
+        output);
     ASSERT_EQ(status, 0) << output;
     std::string earned = JsonValue(ReadFile(path("closed.json")), "m_llMoney");
     ASSERT_FALSE(earned.empty()) << output;
