@@ -119,7 +119,8 @@ void HostRunner::playRealTime() {
         bool presented = false;
         int ran = 0;
         for (; ran < due && !stopped(); ++ran) presented = step(_window && ran + 1 == due);
-        pacer.ran(ran, presented);
+        // Frames in the background are no game frames: the director stands still and nothing is to be shown.
+        if (!Director::getInstance()->isAnimationStopped()) pacer.ran(ran, presented);
         if (!_window) status.tick(wallSeconds(), _frame);
     }
     if (_window) {
