@@ -69,6 +69,13 @@ std::string setHelp(const std::string&, HostOptions& options) {
 // The largest frame the host draws: a screenshot of it is already gigabytes.
 const long long kMaxScreenPixels = 16384LL * 16384LL;
 
+// --window and --headless: the last one given holds.
+template <HostOptions::Display Mode>
+std::string setDisplay(const std::string&, HostOptions& options) {
+    options.display = Mode;
+    return "";
+}
+
 std::string setScreen(const std::string& value, HostOptions& options) {
     int width = 0, height = 0;
     if (!parseScreen(value, width, height)) return "WxH in pixels";
@@ -93,10 +100,11 @@ std::string setSeed(const std::string& value, HostOptions& options) {
     return "";
 }
 
+template <std::vector<HostOptions::Screenshot> HostOptions::*Member>
 std::string addScreenshot(const std::string& value, HostOptions& options) {
     HostOptions::Screenshot shot;
     if (!parseScreenshot(value, shot)) return "T:FILE (T seconds of game time)";
-    options.screenshots.push_back(shot);
+    (options.*Member).push_back(shot);
     return "";
 }
 
@@ -118,6 +126,9 @@ const OptionRow kOptions[] = {
     {"--resources", "DIR", "resource root searched first", setText<&HostOptions::resources>},
     {"--data", "DIR", "folder of the stored settings file", setText<&HostOptions::data>},
     {"--screen", "WxH", "frame size in pixels (default 720x1280)", setScreen},
+    {"--window", "", "play in a desktop window (the default for a real-time run when a display is there)",
+     setDisplay<HostOptions::Display::WINDOW>},
+    {"--headless", "", "play without a window", setDisplay<HostOptions::Display::HEADLESS>},
     {"--frames", "N", "run N frames of 1/60 s as fast as possible, then exit", setFrames},
     {"--input", "FILE",
      "scripted input: lines T down|move|up|cancel ID X Y, T back, T background, T foreground",
@@ -125,7 +136,10 @@ const OptionRow kOptions[] = {
     {"--seed", "N", "seed every random source", setSeed},
     {"--log", "FILE", "engine log to a file (default stderr)", setText<&HostOptions::log>},
     {"--screenshot", "T:FILE", "write the frame shown at game time T (seconds) as a PNG; repeatable",
-     addScreenshot},
+     addScreenshot<&HostOptions::screenshots>},
+    {"--window-shot", "T:FILE",
+     "in the window, read back the picture presented at game time T and write it as a PNG; repeatable",
+     addScreenshot<&HostOptions::windowShots>},
     {"--dump-state", "FILE",
      "at the end, after the trip to the background, write the player record, the placed towers, the running "
      "scene, the battle's coin counts and the boss fight as JSON",

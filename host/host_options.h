@@ -14,16 +14,21 @@ struct HostOptions {
         std::string file;
     };
 
+    // Where the frames are shown: a desktop window, none, or a window when a display is there.
+    enum class Display { AUTO, WINDOW, HEADLESS };
+
     std::string resources;  // searched first; empty: the build's generated folder, then Resources/
     std::string data;       // folder of the stored settings file; empty: in memory only
     int screenWidth = 720;
     int screenHeight = 1280;
     int frames = -1;  // -1: real time until stopped
+    Display display = Display::AUTO;
     std::string input;
     std::optional<uint32_t> seed;
     std::string log;
     std::vector<Screenshot> screenshots;
-    std::string dumpState;  // written at a normal end, after the trip to the background
+    std::vector<Screenshot> windowShots;  // the window's presented picture, read back
+    std::string dumpState;                // written at a normal end, after the trip to the background
     // --boss-stage T:N: boss stage N started at game time T seconds (0: none), as the boss tab's challenge.
     double bossStageTime = 0.0;
     int bossStage = 0;

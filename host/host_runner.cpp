@@ -1,35 +1,63 @@
 #include "host_runner.h"
 
+#include <SDL.h>
 #include <sys/stat.h>
 #include <csignal>
 #include <cstdlib>
 
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "boss/boss_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
 #include "engine/app/gl_view.h"
+#include "engine/audio/mixer_audio_backend.h"
+#include "engine/audio/simple_audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
+#include "engine/render/png_writer.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/user_default.h"
+#include "frame_pacer.h"
 #include "output_path.h"
 #include "state_dump.h"
+#include "status_line.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kStatusSeconds = 5.0;  // between two status lines of a headless real-time run
+
+// The hint of a real-time run that found no display.
+const char* const kHeadlessHint =
+    "game-host: no display (DISPLAY and WAYLAND_DISPLAY are unset), playing headless in real time; for a "
+    "window run it on a desktop or with --window under a display, for pictures script a run with --frames N "
+    "--input FILE --screenshot T:FILE";
 
 volatile std::sig_atomic_t s_stopRequested = 0;
 
 void requestStop(int) {
     s_stopRequested = 1;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A desktop to open a window on; SDL_VIDEODRIVER names one outright (a console's KMS/DRM, a test's dummy).
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
 }
 
 bool isDirectory(const std::string& path) {
@@ -39,7 +67,15 @@ bool isDirectory(const std::string& path) {
 
 }  // namespace
 
+HostRunner::HostRunner(const HostOptions& options)
+    : _options(options),
+      _screenshots(options.screenshots, "screenshot"),
+      _windowShots(options.windowShots, "window shot") {}
+
 HostRunner::~HostRunner() {
+    SimpleAudioEngine::getInstance()->setBackend(nullptr);
+    _window.reset();
+    SDL_Quit();  // also lets go of what SDL holds of the session bus
     if (_logFile) {
         setLogSink(nullptr);
         std::fclose(_logFile);
@@ -47,34 +83,106 @@ HostRunner::~HostRunner() {
 }
 
 int HostRunner::run() {
-    if (!setUp() || !launch()) return 1;
-    Director* director = Director::getInstance();
-    bool realTime = _options.frames < 0;
-    if (realTime) {
+    if (!setUp() || !setUpDisplay() || !launch()) return 1;
+    StateDump::Watch();
+    if (_options.frames >= 0) {
+        playFrames();
+    } else {
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
+        playRealTime();
     }
-    auto next = std::chrono::steady_clock::now();
-    StateDump::Watch();
-    bool bossStageStarted = _options.bossStage == 0;
-    for (long long frame = 0; realTime || frame < _options.frames; ++frame) {
-        if (s_stopRequested || director->isEnded()) break;
-        if (!bossStageStarted && static_cast<double>(frame) * kFrameSeconds >= _options.bossStageTime) {
-            BossManager::GetInstance()->StartBossStage(_options.bossStage);
-            bossStageStarted = true;
-        }
-        for (const InputScript::Event& event : _script.takeDue(static_cast<double>(frame) * kFrameSeconds)) {
-            deliver(event);
-        }
-        bool capture = _screenshots.wantsFrame(frame);
-        director->setCaptureEnabled(capture);
-        director->mainLoop(static_cast<float>(kFrameSeconds));
-        if (capture) _screenshots.writeDue(frame, director->getLastFrameDrawList());
-        if (realTime) {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+    return finish();
+}
+
+void HostRunner::playFrames() {
+    double lastPresent = -1.0;
+    while (_frame < _options.frames && !stopped()) {
+        pollWindow();
+        bool last = _frame + 1 == _options.frames;
+        bool present = _window && (last || wallSeconds() - lastPresent >= kFrameSeconds);
+        if (step(present) && present) lastPresent = wallSeconds();
     }
+}
+
+void HostRunner::playRealTime() {
+    FramePacer pacer(kFrameSeconds);
+    StatusLine status(kStatusSeconds, stdout);
+    double started = wallSeconds();
+    pacer.start(started);
+    status.start(started);
+    while (!stopped()) {
+        int due = pacer.due(wallSeconds());
+        if (due == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pacer.nextFrameAt() - wallSeconds()));
+            continue;
+        }
+        pollWindow();
+        bool presented = false;
+        int ran = 0;
+        for (; ran < due && !stopped(); ++ran) presented = step(_window && ran + 1 == due);
+        // Frames in the background are no game frames: the director stands still and nothing is to be shown.
+        if (!Director::getInstance()->isAnimationStopped()) pacer.ran(ran, presented);
+        if (!_window) status.tick(wallSeconds(), _frame);
+    }
+    if (_window) {
+        std::printf("game-host: %lld frames in %.1f s: %lld presented, %lld dropped\n", _frame,
+                    wallSeconds() - started, pacer.presentedFrames(), pacer.droppedFrames());
+    }
+}
+
+void HostRunner::startDueBossStage() {
+    if (_bossStageStarted || _options.bossStage == 0) return;
+    if (static_cast<double>(_frame) * kFrameSeconds < _options.bossStageTime) return;
+    BossManager::GetInstance()->StartBossStage(_options.bossStage);
+    _bossStageStarted = true;
+}
+
+bool HostRunner::stopped() const {
+    return s_stopRequested || Director::getInstance()->isEnded() || (_window && _window->closed());
+}
+
+bool HostRunner::step(bool present) {
+    Director* director = Director::getInstance();
+    startDueBossStage();
+    for (const InputScript::Event& event : _script.takeDue(static_cast<double>(_frame) * kFrameSeconds)) {
+        deliver(event);
+    }
+    bool shoot = _screenshots.wantsFrame(_frame);
+    bool windowShot = _window && _windowShots.wantsFrame(_frame);
+    present = _window && (present || windowShot);
+    director->setCaptureEnabled(shoot || present);
+    director->mainLoop(static_cast<float>(kFrameSeconds));
+    // A stopped director drew nothing new: the window keeps the picture it shows.
+    present = present && !director->isAnimationStopped();
+    const DrawList& list = director->getLastFrameDrawList();
+    // Drawn once for the screenshots and the window, when the first of them asks.
+    std::vector<unsigned char> picture;
+    bool drawn = false;
+    auto draw = [&]() -> const std::vector<unsigned char>& {
+        if (!drawn) picture = _renderer.render(list);
+        drawn = true;
+        return picture;
+    };
+    if (shoot) {
+        _screenshots.writeDue(_frame, [&](const std::string& file) {
+            return writePng(file, list.pixelsWide, list.pixelsHigh, draw().data());
+        });
+    }
+    if (present) _window->present(draw());
+    if (windowShot)
+        _windowShots.writeDue(_frame, [&](const std::string& file) { return _window->writeShot(file); });
+    ++_frame;
+    return present;
+}
+
+void HostRunner::pollWindow() {
+    if (!_window) return;
+    for (const InputScript::Event& event : _window->poll()) deliver(event);
+}
+
+int HostRunner::finish() {
+    Director* director = Director::getInstance();
     director->setCaptureEnabled(false);
     if (!director->isEnded()) enterBackground();
     const bool stored = UserDefault::getInstance()->flush();
@@ -83,6 +191,7 @@ int HostRunner::run() {
                      UserDefault::getInstance()->getStorageFilePath().c_str());
     }
     bool shotsWritten = _screenshots.finish();
+    bool windowShotsWritten = _windowShots.finish();
     if (!_options.dumpState.empty()) {
         std::string error;
         if (!StateDump::Write(_options.dumpState, error)) {
@@ -90,7 +199,7 @@ int HostRunner::run() {
             return 1;
         }
     }
-    return shotsWritten && stored ? 0 : 1;
+    return shotsWritten && windowShotsWritten && stored ? 0 : 1;
 }
 
 bool HostRunner::setUp() {
@@ -136,6 +245,33 @@ bool HostRunner::setUpFiles() {
         return fail("settings folder cannot be used: " + _options.data);
     }
     FileUtils::getInstance()->setWritablePath(_options.data);
+    return true;
+}
+
+// A window for real-time runs on a desktop, or whenever --window asks; in it the sound plays through the
+// mixer, headless it is only recorded.
+bool HostRunner::setUpDisplay() {
+    using Display = HostOptions::Display;
+    bool wanted = _options.display == Display::WINDOW;
+    bool automatic = _options.display == Display::AUTO && _options.frames < 0;
+    if (automatic && !hasDisplay()) {
+        std::printf("%s\n", kHeadlessHint);
+        std::fflush(stdout);
+        return true;
+    }
+    if (!wanted && !automatic) return true;
+    if (!hasDisplay()) return fail("no window: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    std::string error;
+    _window = DesktopWindow::open("game-host", _options.screenWidth, _options.screenHeight, error);
+    if (!_window) {
+        if (wanted) return fail(error);
+        std::printf("game-host: %s, playing headless\n", error.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(error);
+    if (!mixer) std::fprintf(stderr, "game-host: %s, the game plays silent\n", error.c_str());
+    SimpleAudioEngine::getInstance()->setBackend(std::move(mixer));
     return true;
 }
 

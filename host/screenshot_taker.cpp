@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "output_path.h"
 
-ScreenshotTaker::ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots) {
+ScreenshotTaker::ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots, std::string what)
+    : _what(std::move(what)) {
     for (const HostOptions::Screenshot& shot : shots) {
         // A small allowance keeps times that are whole frames (0.5 s = frame 30) on their frame.
         long long frame = static_cast<long long>(std::ceil(shot.time * 60.0 - 1e-6));
@@ -22,7 +24,7 @@ bool ScreenshotTaker::wantsFrame(long long frame) const {
     return false;
 }
 
-void ScreenshotTaker::writeDue(long long frame, const engine::DrawList& list) {
+void ScreenshotTaker::writeDue(long long frame, const std::function<bool(const std::string& file)>& write) {
     for (auto it = _pending.begin(); it != _pending.end();) {
         if (it->frame != frame) {
             ++it;
@@ -34,16 +36,15 @@ void ScreenshotTaker::writeDue(long long frame, const engine::DrawList& list) {
         const char* failure = "could not be written to";
         std::string folderError;
         try {
-            written =
-                OutputPath::prepare(it->shot.file, folderError) && _renderer.renderToPng(list, it->shot.file);
+            written = OutputPath::prepare(it->shot.file, folderError) && write(it->shot.file);
         } catch (const std::bad_alloc&) {
             failure = "could not be allocated for";  // a frame too large for this machine's memory
         }
         if (written) {
-            std::printf("game-host: screenshot at %g s written to %s\n", it->shot.time,
+            std::printf("game-host: %s at %g s written to %s\n", _what.c_str(), it->shot.time,
                         where.string().c_str());
         } else {
-            std::fprintf(stderr, "game-host: screenshot at %g s %s %s\n", it->shot.time, failure,
+            std::fprintf(stderr, "game-host: %s at %g s %s %s\n", _what.c_str(), it->shot.time, failure,
                          where.string().c_str());
             _failed = true;
         }
@@ -54,8 +55,8 @@ void ScreenshotTaker::writeDue(long long frame, const engine::DrawList& list) {
 
 bool ScreenshotTaker::finish() {
     for (const Pending& pending : _pending) {
-        std::fprintf(stderr, "game-host: no screenshot at %g s for %s: the run ended at an earlier frame\n",
-                     pending.shot.time, pending.shot.file.c_str());
+        std::fprintf(stderr, "game-host: no %s at %g s for %s: the run ended at an earlier frame\n",
+                     _what.c_str(), pending.shot.time, pending.shot.file.c_str());
         _failed = true;
     }
     _pending.clear();

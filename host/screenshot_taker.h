@@ -1,21 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
-#include "engine/render/software_renderer.h"
 #include "host_options.h"
 
-// Takes the requested screenshots: says which frames to capture and writes their pictures. The frame shown at
-// game time T is the one that starts at T (input due at T already delivered): frame index ceil(T x 60).
+// Takes the requested pictures of one kind (screenshots of the draw list, or shots of the window): says which
+// frames to capture and writes what is due at them. The frame shown at game time T is the one that starts at
+// T (input due at T already delivered): frame index ceil(T x 60).
 class ScreenshotTaker {
 public:
-    explicit ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots);
+    // `what` names the pictures in the host's lines ("screenshot", "window shot").
+    ScreenshotTaker(const std::vector<HostOptions::Screenshot>& shots, std::string what);
 
     // Whether the frame with this index (0 = the first) is to be captured.
     bool wantsFrame(long long frame) const;
-    // After a captured frame: renders its draw list and writes every screenshot due at it, printing where.
-    void writeDue(long long frame, const engine::DrawList& list);
-    // Reports the screenshots whose frame never came; false when any screenshot was not written.
+    // After a captured frame: writes every picture due at it through `write` (false: not written), printing
+    // where.
+    void writeDue(long long frame, const std::function<bool(const std::string& file)>& write);
+    // Reports the pictures whose frame never came; false when any was not written.
     bool finish();
 
 private:
@@ -25,6 +29,6 @@ private:
     };
 
     std::vector<Pending> _pending;
-    engine::SoftwareRenderer _renderer;
+    std::string _what;
     bool _failed = false;
 };

@@ -29,6 +29,7 @@ void SimpleAudioEngine::record(const std::string& call) {
 
 void SimpleAudioEngine::preloadBackgroundMusic(const std::string& path) {
     record("preloadBackgroundMusic " + path);
+    if (_backend) _backend->preloadMusic(path);
 }
 
 void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -37,35 +38,42 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop) 
     _music.loop = loop;
     _music.playing = true;
     _music.paused = false;
+    if (_backend) _backend->playMusic(path, loop);
 }
 
 void SimpleAudioEngine::stopBackgroundMusic() {
     record("stopBackgroundMusic");
     _music.playing = false;
     _music.paused = false;
+    if (_backend) _backend->stopMusic();
 }
 
 void SimpleAudioEngine::pauseBackgroundMusic() {
     record("pauseBackgroundMusic");
     if (_music.playing) _music.paused = true;
+    if (_backend) _backend->pauseMusic();
 }
 
 void SimpleAudioEngine::resumeBackgroundMusic() {
     record("resumeBackgroundMusic");
     _music.paused = false;
+    if (_backend) _backend->resumeMusic();
 }
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
     _music.volume = std::clamp(volume, 0.0f, 1.0f);
     record("setBackgroundMusicVolume " + StringUtils::toString(_music.volume));
+    if (_backend) _backend->setMusicVolume(_music.volume);
 }
 
 void SimpleAudioEngine::preloadEffect(const std::string& path) {
     record("preloadEffect " + path);
+    if (_backend) _backend->preloadEffect(path);
 }
 
 void SimpleAudioEngine::unloadEffect(const std::string& path) {
     record("unloadEffect " + path);
+    if (_backend) _backend->unloadEffect(path);
 }
 
 unsigned int SimpleAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
@@ -80,6 +88,7 @@ unsigned int SimpleAudioEngine::playEffect(const std::string& path, bool loop, f
     effect.missing = !FileUtils::getInstance()->isFileExist(path);
     record("playEffect " + path + " loop=" + flag(loop) + " gain=" + StringUtils::toString(gain) + " -> " +
            StringUtils::toString(id));
+    if (_backend && !effect.missing) _backend->playEffect(id, path, loop, pan, gain);
     return id;
 }
 
@@ -87,11 +96,13 @@ void SimpleAudioEngine::stopEffect(unsigned int id) {
     record("stopEffect " + StringUtils::toString(id));
     auto it = _effects.find(id);
     if (it != _effects.end()) it->second.stopped = true;
+    if (_backend) _backend->stopEffect(id);
 }
 
 void SimpleAudioEngine::stopAllEffects() {
     record("stopAllEffects");
     for (auto& entry : _effects) entry.second.stopped = true;
+    if (_backend) _backend->stopAllEffects();
 }
 
 const SimpleAudioEngine::EffectRecord* SimpleAudioEngine::getEffect(unsigned int id) const {
@@ -111,6 +122,7 @@ void SimpleAudioEngine::resetForTest() {
     _music = MusicState();
     _effects.clear();
     _calls.clear();
+    _backend.reset();
 }
 
 }  // namespace engine

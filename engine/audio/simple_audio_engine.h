@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_backend.h"
+
 namespace engine {
 
-// Sound playback. Headless it plays nothing and keeps a log of what the game asked for: the music's state,
-// every effect by id, and the ordered list of calls.
+// Sound playback. It keeps a log of what the game asked for: the music's state, every effect by id, and the
+// ordered list of calls. Headless that is all; with a backend set at start-up (the desktop window's mixer)
+// every call is also played through it.
 class SimpleAudioEngine {
 public:
     // What the background music was last asked to do.
@@ -67,8 +71,12 @@ public:
     // The log keeps at least this many of the latest effects and calls, so a long real-time run stays small.
     static constexpr size_t kKeptRecords = 10000;
 
-    // Clears the log and the state. Ids keep counting up, so an id from before a reset is never handed out
-    // again.
+    // The backend that plays the calls from now on; null: record only.
+    void setBackend(std::unique_ptr<AudioBackend> backend) { _backend = std::move(backend); }
+    AudioBackend* getBackend() const { return _backend.get(); }
+
+    // Clears the log and the state and drops the backend. Ids keep counting up, so an id from before a reset
+    // is never handed out again.
     void resetForTest();
 
 private:
@@ -80,6 +88,7 @@ private:
     std::map<unsigned int, EffectRecord> _effects;
     std::vector<std::string> _calls;
     unsigned int _nextEffectId = 1;
+    std::unique_ptr<AudioBackend> _backend;
 };
 
 }  // namespace engine

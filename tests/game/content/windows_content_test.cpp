@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(WindowsContentTest, EverySoundIdTheGameNamesIsInTheSoundTable) {
+TEST_F(WindowsContentTest, EverySoundIdTheGameNamesIsInTheSoundTableWithAGeneratedFile) {
     ASSERT_TRUE(SoundManager::GetInstance()->Create());
     struct Named {
         std::string id;
@@ -94,6 +94,8 @@ TEST_F(WindowsContentTest, EverySoundIdTheGameNamesIsInTheSoundTable) {
         ASSERT_NE(nullptr, info) << sound.id << " (" << sound.where << ")";
         EXPECT_EQ(sound.type, info->m_nType) << sound.id;
         EXPECT_FALSE(info->m_strName.empty()) << sound.id;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(IDLE_GENERATED_DIR) + "/" + info->m_strName))
+            << sound.id << ": " << info->m_strName << " is made by tools/gen_sounds";
     }
     SoundManager::GetInstance()->ResetForTest();
 }
