@@ -155,7 +155,7 @@ void WriteUi(Writer& out) {
     }
     out.EndArray();
     auto* func = dynamic_cast<FuncWnd*>(windows->GetWndByType(WND_FUNC));
-    bool open = func && func->isVisible();
+    bool open = func && windows->IsWndVisible(WND_FUNC);
     int tab = -1;
     int buildSub = -1;
     for (int i = 0; open && i < FuncWnd::kTabCount; ++i) {

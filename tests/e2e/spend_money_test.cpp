@@ -1,5 +1,6 @@
 // A new player's money spent through game-host: a base bought, a tower built and upgraded, a technology
-// raised, with a screenshot of each step; the dump tells what the record and the function window hold.
+// raised, with a screenshot of each step; the dump tells what the record and the function window hold. The
+// same player, lifted by make_save --reset-ready, then buys the scene line and resets the run.
 
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ const std::vector<std::pair<const char*, const char*>> kShots = {
 
 }  // namespace
 
-TEST(SpendMoney, ANewPlayerBuysABaseBuildsUpgradesAndRaisesTheBox) {
+TEST(SpendMoney, ANewPlayerBuysABaseBuildsUpgradesRaisesTheBoxAndLaterResetsTheRun) {
     std::string root = ::testing::TempDir() + "spend_money_" + std::to_string(getpid());
     ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
     std::string command = std::string(IDLE_GAME_HOST) + " --frames 38000 --seed 1 --data " + root +
@@ -54,4 +55,25 @@ TEST(SpendMoney, ANewPlayerBuysABaseBuildsUpgradesAndRaisesTheBox) {
     ASSERT_EQ(dump["ui"]["visibleWindows"].Size(), 1u);
     EXPECT_EQ(dump["ui"]["visibleWindows"][0].GetInt(), 0);
     EXPECT_EQ(dump["ui"]["funcTab"].GetInt(), -1);
+
+    // The same folder, lifted to a run that can be reset: the scene line bought, then the reset.
+    ASSERT_EQ(RunCommand(std::string(IDLE_MAKE_SAVE) + " --reset-ready " + root + "/data >/dev/null"), 0);
+    std::string reset =
+        std::string(IDLE_GAME_HOST) + " --frames 3660 --seed 1 --data " + root + "/data --input " +
+        IDLE_TEST_FIXTURES_DIR + "/e2e/reset_run.txt --dump-state " + root + "/reset.json" +
+        " --screenshot 8:" + root + "/scene_line.png --screenshot 39:" + root + "/reset_item.png" +
+        " --screenshot 41.5:" + root + "/reset_confirm.png --screenshot 60:" + root + "/fresh_run.png";
+    ASSERT_EQ(RunCommand(reset + " >" + root + "/reset_output.txt 2>&1"), 0) << "see " << root;
+    rapidjson::Document after;
+    after.Parse(ReadFile(root + "/reset.json").c_str());
+    ASSERT_TRUE(after.IsObject());
+    const rapidjson::Value& fresh = after["record"];
+    EXPECT_EQ(fresh["m_nResetCount"].GetInt(), 1);
+    EXPECT_EQ(fresh["m_nSceneLevel"].GetInt(), 0);
+    EXPECT_EQ(fresh["m_nTicket"].GetInt(), record["m_nTicket"].GetInt() + 50);
+    EXPECT_NEAR(fresh["m_fMoneyBonusPer"].GetDouble(), 0.1, 1e-6);
+    for (const auto& id : fresh["m_arrUnlockedBaseID"].GetArray()) EXPECT_EQ(id.GetInt(), 0);
+    EXPECT_EQ(after["towers"].Size(), 0u);
+    EXPECT_STREQ(after["scene"].GetString(), "GameScene");
+    EXPECT_GT(after["battle"]["coinsDropped"].GetInt64(), 0);  // taps drop coins again
 }

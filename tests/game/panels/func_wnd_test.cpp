@@ -1,10 +1,13 @@
-#include "panels/func_wnd.h"
+#include <list>
+
 #include "common/tools.h"
 #include "data/global_data.h"
+#include "engine/events/touch.h"
 #include "engine/ui/list_view.h"
 #include "panels/battle_wnd.h"
 #include "panels/build_part.h"
 #include "panels/build_tower_part.h"
+#include "panels/func_wnd.h"
 #include "panels/grid_part.h"
 #include "panels/prize_tips_wnd.h"
 #include "panels/tech_part.h"
@@ -221,4 +224,48 @@ TEST_F(FuncWndTest, ThePrizeCardIgnoresEarlyTapsAndShowsPointsShort) {
     step(33);
     card->OnGreyBgClick();
     EXPECT_FLOAT_EQ(card->GetCloseLock(), PrizeTipsWnd::kHideLock);
+}
+
+TEST_F(FuncWndTest, AFingerAtAnEdgeScrollsTheWorldAndTheFirstOneWins) {
+    Open();
+    engine::Node* world = scene->GetLayer(SCENE_LAYER_WORLD);
+    struct Case {
+        std::vector<float> fingers;
+        int direction;  // 1 the world moves right, -1 left, 0 it stays
+    };
+    const Case cases[] = {{{80}, 1}, {{81}, 0}, {{400}, 0}, {{400.5f}, -1}, {{30, 450}, 1}, {{450, 30}, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fingers.front());
+        world->setPositionX(-100);
+        std::list<engine::Touch> touches;  // touches stay where they are made
+        for (size_t i = 0; i < c.fingers.size(); ++i)
+            touches.emplace_back(static_cast<int>(i) + 1, engine::Vec2(c.fingers[i], 500));
+        for (engine::Touch& touch : touches) Build()->OnTouchesBegan({&touch});
+        Build()->update(kDt);
+        EXPECT_FLOAT_EQ(world->getPositionX(), -100 + c.direction * BuildPart::kEdgeScrollSpeed * kDt);
+        std::vector<engine::Touch*> ended;
+        for (engine::Touch& touch : touches) ended.push_back(&touch);
+        Build()->OnTouchesEnded(ended);
+        EXPECT_TRUE(Build()->IsSnapping());  // the last finger up starts a snap
+    }
+}
+
+TEST_F(FuncWndTest, SellingAsksAndPaysTheWholeChainOnlyOnYes) {
+    SaveDataCenter* saves = SaveDataCenter::GetInstance();
+    saves->UnlockBase(5);
+    saves->SetTowerInfo(5, 102, engine::Vec2::ZERO, 0, 0, nullptr);
+    Open();
+    Money(0);
+    UpgradeTowerPart* upgrade = Build()->GetUpgradeTowerPart();
+    for (bool yes : {false, true}) {
+        upgrade->OnSellTowerBtnClick(nullptr);
+        auto* box = UIManager::GetInstance()->GetWndByType(WND_CONFIRM);
+        ASSERT_NE(box, nullptr);
+        step(30);  // past the box's input lock
+        Tap(WndBase::FindWidget(box->GetRoot(), yes ? "ConfirmBtn" : "CancelBtn"));
+        step(30);
+        EXPECT_EQ(saves->GetTowerInfoByBaseID(5) == nullptr, yes);
+        EXPECT_EQ(Record()->m_llMoney, yes ? DataCenter::GetInstance()->GetTowerSellAccMoney(102, 5) : 0);
+    }
+    EXPECT_TRUE(Build()->IsPartVisible(BUILD_SUB_BUILD_TOWER));
 }
