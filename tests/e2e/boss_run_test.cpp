@@ -58,6 +58,12 @@ TEST_F(BossRun, TheTowersAimedByAFingerKillTheBossAndConfirmEndsTheStage) {
     EXPECT_GT(record["m_llBossCdEndTime"].GetInt64(), 0) << "the cool-down runs from the start";
     EXPECT_EQ(dump["boss"]["stage"].GetInt(), 0) << "confirm took the field back";
     EXPECT_EQ(dump["boss"]["fightState"].GetInt(), 3);
+    bool itemOwned = false;
+    for (const auto& item : record["m_arrItemID"].GetArray()) itemOwned = itemOwned || item.GetInt() == 3;
+    EXPECT_TRUE(itemOwned) << "the boss's reward item is unlocked";
+    bool funcShown = false;
+    for (const auto& type : dump["boss"]["windows"].GetArray()) funcShown = funcShown || type.GetInt() == 1;
+    EXPECT_TRUE(funcShown) << "the function window opens on its boss tab";
     for (const char* shot : {"entering", "fight", "result", "after"})
         EXPECT_FALSE(ReadFile(shots + "/" + shot + ".png").empty()) << shot;
 }

@@ -163,4 +163,19 @@ TEST_F(BossFlowTest, TheFeatureUnlocksOnlyFromLockedAtAStagesSceneLevel) {
     }
 }
 
+TEST_F(BossFlowTest, ALostStageIsReportedOnceAndTheTablesStayWhileItRuns) {
+    ASSERT_NE(StartStage(2), nullptr);
+    const int bossID = Manager()->GetBossStageInfo(2)->m_nBossID;
+    SetFile("Config/BossStageConfig.xml",
+            "<root nextChallengeCD='120'><s id='2' type='1' bossID='3'/></root>");
+    Manager()->Refresh();  // refused: the boss on the field points into the tables
+    EXPECT_EQ(Manager()->GetBossStageInfo(2)->m_nBossID, bossID);
+    Manager()->OnStageLose();
+    Manager()->OnStageLose();
+    EXPECT_EQ(BossEvents(), 1);
+    LeaveStage();
+    Manager()->Refresh();
+    EXPECT_EQ(Manager()->GetBossStageInfo(2)->m_nBossID, 3) << "outside a stage the tables are read again";
+}
+
 }  // namespace

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "boss/boss_a.h"
+#include "boss/boss_b.h"
 #include "boss/boss_c.h"
 #include "boss/boss_skill_add_hp.h"
 #include "boss/boss_skill_ball.h"
+#include "boss/boss_skill_bubble.h"
 #include "boss/boss_skill_hole.h"
 #include "boss/boss_skill_pet.h"
 #include "boss/boss_skill_reduce_time.h"
@@ -154,6 +156,38 @@ TEST_F(BossSkillsTest, AReleasedBallCannotBeHitAndAStrangeBallIdChangesNothing) 
     boss->SetState(BOSS_SKILL_PREPARE);
     boss->OnSkillBallDestroy(-5);
     EXPECT_EQ(boss->GetState(), BOSS_SKILL_PREPARE);
+}
+
+TEST_F(BossSkillsTest, ABubbleFreezesTheNearestTowerAndLetsItGoUnlessTheFlowHoldsTheTowers) {
+    struct Case {
+        int bossStateAtEnd;
+        bool freed;
+    } cases[] = {{BOSS_WANDER, true}, {BOSS_GROW, false}, {BOSS_ESCAPE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bossStateAtEnd);
+        auto* boss = static_cast<BossB*>(IdleBoss(2));
+        ASSERT_NE(boss, nullptr);
+        ASSERT_TRUE(stepUntil([boss] { return boss->GetState() == BOSS_WANDER_START; }, 600));
+        boss->SetLingerTime(1000);
+        const std::vector<TowerBase*> towers = Towers();
+        ASSERT_FALSE(towers.empty());
+        const engine::Vec2 from = towers.back()->GetCenterPos() + engine::Vec2(0, 300);
+        TowerBase* target = boss->GetAnotherTarget(from);
+        ASSERT_EQ(target, towers.back()) << "the tower nearest to the ball";
+        sBossInfo::sBossBInfo::sSkillBubbleInfo info = boss->GetInfo()->GetBInfo()->m_vecSkillBubble[0];
+        info.m_fTime = 1;
+        BossSkillBubble* bubble = Place(BossSkillBubble::create(&info), from, boss);
+        ASSERT_NE(bubble, nullptr);
+        bubble->SetTowerTarget(target);
+        const int id = bubble->GetID();
+        ASSERT_TRUE(stepUntil([target] { return target->IsPause(); }, 300))
+            << "it arrives and freezes the tower";
+        step(30);
+        if (c.bossStateAtEnd != BOSS_WANDER) boss->SetState(c.bossStateAtEnd);
+        ASSERT_TRUE(stepUntil([this, id] { return !Alive(id); }, 120));
+        EXPECT_EQ(!target->IsPause(), c.freed);
+        LeaveStage();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Towers and bullets against a real boss in a running stage: the lightning tower's boss scan, the eat-in-out
-// tower's volleys of boss bullets and a homing shot chasing the boss instead of coins.
+// tower's volleys of boss bullets, a homing shot chasing the boss instead of coins, and the lightning chain
+// linking boss things in id order until none is left, or swallowed by a hole.
 
 #include <algorithm>
 #include <set>
@@ -7,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "boss/boss_skill_hole.h"
 #include "boss_test_support.h"
 #include "data/bullet_config.h"
 #include "data/data_center.h"
 #include "world/bullets/bullet_base.h"
 #include "world/bullets/bullet_follow.h"
+#include "world/bullets/bullet_lightning.h"
 #include "world/coin.h"
 #include "world/tower_eat_in_out.h"
 
@@ -117,6 +120,43 @@ TEST_F(BossTowersTest, AHomingShotChasesTheBossRatherThanACoin) {
     const int shotID = shot->GetID();
     ASSERT_TRUE(stepUntil([&] { return !scene->GetThing(shotID); }, 600));
     EXPECT_LT(boss->GetCurHP(0), hp) << "the shot reached the boss";
+}
+
+TEST_F(BossTowersTest, TheChainLinksBossThingsInIdOrderUntilNoneIsLeftThenHitsThemAll) {
+    Boss* boss = WanderingBoss();
+    ASSERT_NE(boss, nullptr);
+    for (TowerBase* tower : Towers()) tower->Pause();
+    boss->SetState(BOSS_SKILL_PREPARE);  // two balls of 20 HP
+    ASSERT_EQ(boss->GetSkillBalls().size(), 2u);
+    const int hp = boss->GetCurHP(0);
+    auto* chain =
+        static_cast<BulletLightning*>(BulletBase::CreateBullet(16, engine::Vec2(0, 1), engine::Vec2(0, 1)));
+    ASSERT_NE(chain, nullptr);
+    chain->setPosition(240, 150);
+    chain->SetTarget(boss);
+    EXPECT_EQ(boss->GetCurHP(0), hp - 5) << "the first link hurts at once (halved while charging)";
+    ASSERT_TRUE(stepUntil([chain] { return chain->GetState() == BulletLightning::STATE_FINISHED; }, 120));
+    EXPECT_EQ(boss->GetCurHP(0), hp - 10) << "the final hits reach every linked thing";
+    EXPECT_EQ(boss->GetState(), BOSS_SKILL_INTERRUPT) << "both balls took two hits of 10 and broke";
+}
+
+TEST_F(BossTowersTest, AHoleSwallowsTheChainWithoutFinalHits) {
+    Boss* boss = WanderingBoss();
+    ASSERT_NE(boss, nullptr);
+    for (TowerBase* tower : Towers()) tower->Pause();
+    BossSkillHole* hole = BossSkillHole::create(&boss->GetInfo()->GetBInfo()->m_vecSkillHole[0]);
+    ASSERT_NE(hole, nullptr);
+    scene->GetMainLayer()->GetLayer(MAIN_LAYER_BOSS)->addChild(hole);
+    hole->setPosition(240, 500);
+    const int hp = boss->GetCurHP(0);
+    auto* chain =
+        static_cast<BulletLightning*>(BulletBase::CreateBullet(16, engine::Vec2(0, 1), engine::Vec2(0, 1)));
+    ASSERT_NE(chain, nullptr);
+    const int chainID = chain->GetID();
+    chain->SetTarget(hole);
+    EXPECT_EQ(chain->GetState(), BulletLightning::STATE_SWALLOWED);
+    ASSERT_TRUE(stepUntil([this, chainID] { return !scene->GetThing(chainID); }, 120));
+    EXPECT_EQ(boss->GetCurHP(0), hp);
 }
 
 }  // namespace
