@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/app_windows.h"
+#include "app/game_scene.h"
 #include "app/logo_scene.h"
 #include "app/mid_scene.h"
 #include "boss/boss_windows.h"
@@ -62,6 +63,10 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::ConnectFolders() {
     for (auto table : kWindowTables) UIManager::GetInstance()->RegisterWindows(table());
     ClientManager::GetInstance()->SetGoToMyGameScene(&MidScene::ChangeToGameScene);
+    OfflinePrizeManager::GetInstance()->SetSceneReadyCheck([] {
+        const GameScene* scene = GameScene::GetInstance();
+        return scene && scene->IsEnterTransitionDidFinish();
+    });
 }
 
 void GameApp::applicationDidEnterBackground() {

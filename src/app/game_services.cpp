@@ -43,7 +43,11 @@ const std::vector<GameServices::sService>& GameServices::All() {
         {"SaveDataCenter", [] { SaveDataCenter::GetInstance()->ResetForTest(); }},
         {"SoundManager", [] { SoundManager::GetInstance()->ResetForTest(); }},
         {"ParticleManager", DeleteInstance<ParticleManager>},
-        {"NetManager", DeleteInstance<NetManager>},
+        {"NetManager",
+         [] {
+             DeleteInstance<NetManager>();
+             NetManager::ResetAddressForTest();
+         }},
         {"ClientManager", DeleteInstance<ClientManager>},
         {"AnalyticsManager", DeleteInstance<AnalyticsManager>},
         {"SocialManager", DeleteInstance<SocialManager>},

@@ -19,6 +19,8 @@ public:
     bool Create() { return true; }
     // The app's version text from the Java side; empty while the bridge is not there.
     std::string GetVersion() const { return std::string(); }
+    // The app's channel text from the Java side; empty while the bridge is not there.
+    std::string GetChannel() const { return std::string(); }
 
     void putEvent(const std::string& name);
     void putEvent(const std::string& name, const std::string& key, const std::string& value);

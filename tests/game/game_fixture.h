@@ -7,13 +7,18 @@
 #include "app/game_services.h"
 #include "engine/platform/file_utils.h"
 #include "engine/testing/engine_fixture.h"
+#include "online/net_manager.h"
 
 // Every game test starts from a reset engine with every game service back at its start, and leaves them so:
 // the tests of a binary may run in any order in one process. The engine fixture's own resets are part of
 // ResetGameForTest, so they are not run twice.
 class GameFixture : public engine::testing::EngineFixture {
 protected:
-    void SetUp() override { ResetGameForTest(options()); }
+    // The game-server client talks to the engine's fake transport, through a loopback address.
+    void SetUp() override {
+        ResetGameForTest(options());
+        NetManager::SetAddressForTest("http://127.0.0.1:9/gildmere/");
+    }
     void TearDown() override { ResetGameForTest(options()); }
 
     // Makes `path` read as `text`, ahead of every search root.

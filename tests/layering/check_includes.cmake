@@ -47,6 +47,8 @@ set(src_edges
   "src/effects  : engine src/common src/data"
   "src/tutorial : engine src/data"
   "src/online   : engine src/data"
+  # the envelope's digest and XOR helpers; the confirm boxes and windows the session and visits open
+  "src/online   : src/common src/ui"
   "src/ui       : engine src/common src/data src/effects"
   # upward: the window manager's start-up step sets up the reminder engine first
   "src/ui       : src/panels"

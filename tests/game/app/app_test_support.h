@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../game_fixture.h"
+#include "../net_test_support.h"
 #include "app/game_app.h"
 #include "common/sound_manager.h"
 #include "data/save_data_center.h"
@@ -32,14 +33,11 @@ protected:
         GameApp::ConnectFolders();
     }
 
-    // The funnel events sent so far, as "key=value".
-    static std::vector<std::string> FunnelEvents() {
-        std::vector<std::string> events;
-        for (const auto& event : NetManager::GetInstance()->GetEventsForTest()) {
-            events.push_back(event.m_strKey + "=" + event.m_strValue);
-        }
-        return events;
-    }
+    // The funnel events sent since the last mark, as "key=value".
+    std::vector<std::string> FunnelEvents() const { return net_test::FunnelEvents(m_netMark); }
+    void MarkRequests() { m_netMark = net_test::Mark(); }
+
+    size_t m_netMark = 0;
 
     GameApp m_app;
 };

@@ -55,10 +55,10 @@ TEST_F(GameSceneTest, TheRegistryFilesThingsByKindWhileTheyAreInTheTree) {
 
 TEST_F(GameSceneTest, ASecondBattleSceneTakesOverAndIsReported) {
     GameScene* first = EnterBattle();
-    NetManager::GetInstance()->ClearForTest();
+    const size_t mark = net_test::Mark();
     GameScene* second = GameScene::create();
     EXPECT_EQ(GameScene::GetInstance(), second);
-    EXPECT_EQ(NetManager::GetInstance()->GetLoggedForTest(), std::vector<std::string>{"GameScene Repeat"});
+    EXPECT_EQ(net_test::LoggedLines(mark), std::vector<std::string>{"GameScene Repeat"});
     Director::getInstance()->runWithScene(second);
     step();
     EXPECT_NE(first, nullptr);

@@ -41,8 +41,13 @@ TEST_F(GameServicesTest, ResetGameForTestPutsEveryTouchedServiceBackAtItsStart) 
              ParticleManager::GetInstance()->Create("Config/P.xml");
          },
          [] { return ParticleManager::GetInstance()->GetAllParticleInfo().empty(); }},
-        {"NetManager", [] { NetManager::GetInstance()->Log("line"); },
-         [] { return NetManager::GetInstance()->GetLoggedForTest().empty(); }},
+        {"NetManager",
+         [] {
+             NetManager::sOtherUserInfo info;
+             info.m_nID = 7;
+             NetManager::GetInstance()->UpdateCacheInfo(info);
+         },
+         [] { return NetManager::GetInstance()->GetOtherData(7) == nullptr; }},
         {"AnalyticsManager", [] { AnalyticsManager::GetInstance()->putEvent("event"); },
          [] { return AnalyticsManager::GetInstance()->GetEventsForTest().empty(); }},
         {"LocalizeManager", [] { LocalizeManager::GetInstance()->Create(); },

@@ -115,7 +115,7 @@ TEST_F(LogoSceneTest, TheFirstTapOpensTheStoryUntilTheStoryHasBeenSeen) {
     RunLogo();
     EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("story", false));
     step(12);
-    NetManager::GetInstance()->ClearForTest();
+    MarkRequests();
     tap(240, 450);
     step();
     EXPECT_EQ(dynamic_cast<StoryScene*>(Director::getInstance()->getRunningScene()), nullptr);

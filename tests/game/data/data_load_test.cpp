@@ -1,5 +1,6 @@
 // Loading the whole store: the fixed order, what each failing table logs, and loading twice.
 
+#include "../net_test_support.h"
 #include "common/tools.h"
 #include "data_test_support.h"
 
@@ -89,10 +90,9 @@ TEST_F(DataLoadTest, BrokenStringTableOnlyLeavesThatLanguageEmpty) {
 TEST_F(DataLoadTest, SecondCreateReloadsWithoutDoublingRows) {
     UseShippedContent();
     ASSERT_TRUE(Store().Create());
-    EXPECT_TRUE(NetManager::GetInstance()->GetLoggedForTest().empty());
+    EXPECT_TRUE(net_test::LoggedLines().empty());
     ASSERT_TRUE(Store().Create());
-    EXPECT_EQ(NetManager::GetInstance()->GetLoggedForTest(),
-              std::vector<std::string>{"DataCenter Create Repeat"});
+    EXPECT_EQ(net_test::LoggedLines(), std::vector<std::string>{"DataCenter Create Repeat"});
     EXPECT_EQ(Store().GetSceneMaxLevel(), 3);
     EXPECT_EQ(Store().GetBoxMaxLevel(0), 4);
     EXPECT_EQ(Store().GetAllTechInfo(0).size(), 7u);

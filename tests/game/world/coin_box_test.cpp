@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "../net_test_support.h"
 #include "common/custom_events.h"
 #include "online/net_manager.h"
 #include "world/coin_box.h"
@@ -69,7 +70,7 @@ TEST_F(CoinBoxTest, TapsHaveACooldownAndAreNeverClaimed) {
     CoinBox* box = AddBox();
     box->PauseAutoClick();
     Record()->m_nGuidStep = 100;
-    NetManager::GetInstance()->ClearForTest();
+    const size_t mark = net_test::Mark();
     engine::testing::tap(300, 300);
     EXPECT_EQ(box->GetClickNum(), 1);
     step(6);  // 0.094 s
@@ -79,11 +80,11 @@ TEST_F(CoinBoxTest, TapsHaveACooldownAndAreNeverClaimed) {
     engine::testing::tap(300, 300);
     EXPECT_EQ(box->GetClickNum(), 2);
     // The tutorial's first step counts every tap that clicked.
-    const auto& events = NetManager::GetInstance()->GetEventsForTest();
+    const auto events = net_test::SentRequests("common/event", mark);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].m_nType, NET_EVENT_COUNT);
-    EXPECT_EQ(events[0].m_strKey, "ClickNum");
-    EXPECT_EQ(events[0].m_strValue, "1");
+    rapidjson::Document first = net_test::Json(events[0].json);
+    EXPECT_EQ(first["type"].GetInt(), NET_EVENT_COUNT);
+    EXPECT_EQ(net_test::FunnelEvents(mark)[0], "ClickNum=1");
 
     box->PauseClick();
     step(13);
