@@ -12,6 +12,7 @@
 #include "online/analytics_manager.h"
 #include "online/client_manager.h"
 #include "online/energy_manager.h"
+#include "online/http_manager.h"
 #include "online/iap_manager.h"
 #include "online/net_manager.h"
 #include "online/offline_prize_manager.h"
@@ -49,6 +50,7 @@ const std::vector<GameServices::sService>& GameServices::All() {
              NetManager::ResetAddressForTest();
          }},
         {"ClientManager", DeleteInstance<ClientManager>},
+        {"HttpManager", DeleteInstance<HttpManager>},
         {"AnalyticsManager", DeleteInstance<AnalyticsManager>},
         {"SocialManager", DeleteInstance<SocialManager>},
         {"ADManager", DeleteInstance<ADManager>},

@@ -1,0 +1,80 @@
+// game-server: the loopback game server on its own, for local play and tools.
+//   game-server [--db FILE] [--port N] [--advance-time S]
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game_server.h"
+
+namespace {
+
+volatile std::sig_atomic_t s_stop = 0;
+
+void OnSignal(int) {
+    s_stop = 1;
+}
+
+// server.sqlite3 in the game's data folder.
+std::string DefaultDatabase() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string root = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.local/share";
+    const std::string folder = root + "/idle-tapper";
+    mkdir(root.c_str(), 0700);
+    mkdir(folder.c_str(), 0700);
+    return folder + "/server.sqlite3";
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: game-server [--db FILE] [--port N] [--advance-time S]\n");
+    return 2;
+}
+
+bool ParseInt(const char* text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return *text && *end == '\0' && out >= min && out <= max;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string db;
+    long long port = 8080;
+    long long advance = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const char* value = argv[++i];
+        if (arg == "--db") {
+            db = value;
+        } else if (arg == "--port") {
+            if (!ParseInt(value, 0, 65535, port)) return Usage();
+        } else if (arg == "--advance-time") {
+            if (!ParseInt(value, 0, 100LL * 365 * 86400, advance)) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    if (db.empty()) db = DefaultDatabase();
+    GameServer server;
+    if (!server.Open(db)) {
+        std::fprintf(stderr, "game-server: cannot open the database %s\n", db.c_str());
+        return 1;
+    }
+    if (advance > 0) server.AdvanceStoredTimes(advance);
+    if (server.Start(static_cast<int>(port)) < 0) {
+        std::fprintf(stderr, "game-server: cannot listen on 127.0.0.1:%lld\n", port);
+        return 1;
+    }
+    std::printf("listening on %s\n", server.GetAddress().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!s_stop) pause();
+    server.Stop();
+    return 0;
+}
