@@ -100,6 +100,31 @@ TEST_F(SessionServerTest, RotatedKeyAsksOnceAndYesTakesTheNewerCopy) {
     EXPECT_FALSE(UIManager::GetInstance()->IsWndVisible(WND_CONFIRM));
 }
 
+TEST_F(SessionServerTest, ResyncWithoutANewerCopyChangesNothing) {
+    StartGame();
+    const int id = Account()->m_nUserID;
+    SaveDataCenter::GetInstance()->AddMoney(55, true);
+    const int64_t money = Record()->m_llMoney;
+    const struct {
+        const char* name;
+        bool emptyUpload;
+    } cases[] = {{"the same update time", false}, {"a newer but empty save", true}};
+    for (const auto& c : cases) {
+        const std::string key = server.RotateKey(id);
+        if (c.emptyUpload) ServerUpload({id, Account()->m_strUid, key}, "");
+        GameScene* scene = GameScene::GetInstance();
+        ClientManager::GetInstance()->BeatHeartTimer(0);
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(UIManager::GetInstance()->IsWndVisible(WND_CONFIRM)) << c.name;
+        AnswerBox(true);
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(Settle());
+        engine::testing::step(30);
+        EXPECT_EQ(Record()->m_llMoney, money) << c.name;
+        EXPECT_EQ(GameScene::GetInstance(), scene) << c.name << ": the world is not entered again";
+    }
+}
+
 TEST_F(SessionServerTest, DecliningTheResyncEndsTheGame) {
     StartGame();
     server.RotateKey(Account()->m_nUserID);
