@@ -291,6 +291,7 @@ int GameServer::Handle(const std::string& path, const std::string& body, std::st
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_mapPathRequests[path];
         const int64_t now = (m_clock ? m_clock() : RealNow()) + m_llClockOffset;
         m_llNow = now;
         if (c.retCode == 0 && route->authenticated) {
@@ -315,6 +316,12 @@ int GameServer::Handle(const std::string& path, const std::string& body, std::st
     out.Accept(writer);
     reply = ServerEnvelope::Seal(std::string(buffer.GetString(), buffer.GetSize()));
     return 200;
+}
+
+int64_t GameServer::GetRequestCount(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_mapPathRequests.find(path);
+    return found == m_mapPathRequests.end() ? 0 : found->second;
 }
 
 int64_t GameServer::CountStorage(ServerStore::sPlayer& player) {

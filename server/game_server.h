@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,6 +67,8 @@ public:
     void SetStorage(int64_t id, int64_t storage);
     // Requests served so far.
     int64_t GetRequestCount() const { return m_nRequests; }
+    // Requests served to one path.
+    int64_t GetRequestCount(const std::string& path) const;
 
     // The stand-in social token the desktop host makes for a social id.
     static std::string MakeSocialToken(const std::string& fbid);
@@ -125,4 +128,5 @@ private:
     int64_t m_llNow = 0;  // the server time of the request being handled
     int m_nPort = -1;
     std::atomic<int64_t> m_nRequests{0};
+    std::map<std::string, int64_t> m_mapPathRequests;  // guarded by m_mutex
 };
