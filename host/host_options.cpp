@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "online/net_manager.h"
+
 namespace {
 
 // One row of the option table. `flag` may list spellings separated by ", "; an empty `metavar` marks a
@@ -100,6 +102,19 @@ std::string setSeed(const std::string& value, HostOptions& options) {
     return "";
 }
 
+std::string setServer(const std::string& value, HostOptions& options) {
+    std::string address = value;
+    if (!address.empty() && address.back() != '/') address += '/';
+    if (!NetManager::IsAllowedAddress(address)) return "an https address, or http to this machine";
+    options.server = address;
+    return "";
+}
+
+std::string setOffline(const std::string&, HostOptions& options) {
+    options.offline = true;
+    return "";
+}
+
 template <std::vector<HostOptions::Screenshot> HostOptions::*Member>
 std::string addScreenshot(const std::string& value, HostOptions& options) {
     HostOptions::Screenshot shot;
@@ -142,10 +157,15 @@ const OptionRow kOptions[] = {
      addScreenshot<&HostOptions::windowShots>},
     {"--dump-state", "FILE",
      "at the end, after the trip to the background, write the player record, the placed towers, the running "
-     "scene, the battle's coin counts and the boss fight as JSON",
+     "scene, the battle's coin counts, the boss fight, the account and the online state as JSON",
      setText<&HostOptions::dumpState>},
     {"--boss-stage", "T:N", "start boss stage N at game time T (seconds), as the boss tab's challenge does",
      setBossStage},
+    {"--server", "URL",
+     "the game server's base address (https, or http to this machine); default: a loopback server started in "
+     "this process, its database server.sqlite3 in the data folder",
+     setServer},
+    {"--offline", "", "play without a game server: every request fails at once", setOffline},
     {"-h, --help", "", "print this list and exit", setHelp},
 };
 

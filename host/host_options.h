@@ -32,6 +32,8 @@ struct HostOptions {
     // --boss-stage T:N: boss stage N started at game time T seconds (0: none), as the boss tab's challenge.
     double bossStageTime = 0.0;
     int bossStage = 0;
+    std::string server;    // the game server's base address; empty: a loopback server in this process
+    bool offline = false;  // no game server at all
     bool help = false;
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.

@@ -18,12 +18,14 @@
 #include "engine/audio/simple_audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
+#include "engine/network/http_client.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 #include "engine/render/png_writer.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/user_default.h"
 #include "frame_pacer.h"
+#include "game_server.h"
 #include "output_path.h"
 #include "state_dump.h"
 #include "status_line.h"
@@ -73,6 +75,7 @@ HostRunner::HostRunner(const HostOptions& options)
       _windowShots(options.windowShots, "window shot") {}
 
 HostRunner::~HostRunner() {
+    if (_server) _server->Stop();
     SimpleAudioEngine::getInstance()->setBackend(nullptr);
     _window.reset();
     SDL_Quit();  // also lets go of what SDL holds of the session bus
@@ -102,6 +105,7 @@ void HostRunner::playFrames() {
         bool last = _frame + 1 == _options.frames;
         bool present = _window && (last || wallSeconds() - lastPresent >= kFrameSeconds);
         if (step(present) && present) lastPresent = wallSeconds();
+        awaitExchanges();
     }
 }
 
@@ -212,7 +216,7 @@ bool HostRunner::setUp() {
     }
     std::string error;
     if (!_options.input.empty() && !_script.load(_options.input, error)) return fail("input: " + error);
-    return true;
+    return setUpServer();
 }
 
 bool HostRunner::setUpLog() {
@@ -273,6 +277,29 @@ bool HostRunner::setUpDisplay() {
     if (!mixer) std::fprintf(stderr, "game-host: %s, the game plays silent\n", error.c_str());
     SimpleAudioEngine::getInstance()->setBackend(std::move(mixer));
     return true;
+}
+
+bool HostRunner::setUpServer() {
+    std::string address = _options.server;
+    if (_options.offline) {
+        address = "offline:";  // an address the game does not use: nothing is sent
+    } else if (address.empty()) {
+        _server = std::make_unique<GameServer>();
+        const std::string db = _options.data.empty() ? ":memory:" : _options.data + "/server.sqlite3";
+        if (!_server->Open(db)) return fail("cannot open the game server's database " + db);
+        if (_server->Start(0) < 0) return fail("cannot start the game server on 127.0.0.1");
+        address = _server->GetAddress();
+    }
+    FileUtils::getInstance()->addMemoryFile("Config/ClientConfig.xml",
+                                            "<root><ServerAddress value=\"" + address + "\"/></root>");
+    return true;
+}
+
+void HostRunner::awaitExchanges() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    network::HttpClient* http = network::HttpClient::getInstance();
+    while (http->getUnansweredCount() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 // The platform glue's part: a view of the screen's size, then the game's native entry and its launch.

@@ -13,6 +13,7 @@
 namespace engine {
 class GLView;
 }
+class GameServer;
 
 // Plays the phone's part: sets up the engine from the options, starts the game through its native entry
 // (or an empty scene while none is linked), steps frames of 1/60 s, feeds the scripted input and, on a
@@ -35,6 +36,10 @@ private:
     bool setUpFiles();
     // Opens the window and its sound when the run is to have one.
     bool setUpDisplay();
+    // The game server the game is given: one in this process, the --server address, or none.
+    bool setUpServer();
+    // With --frames: waits (5 s at most) until the exchanges in flight are answered, so runs repeat.
+    void awaitExchanges();
     bool launch();
     // --frames: as fast as possible; presents at most one frame per 1/60 s of wall time.
     void playFrames();
@@ -65,4 +70,5 @@ private:
     bool _inBackground = false;
     long long _frame = 0;  // the index of the next game frame
     bool _bossStageStarted = false;
+    std::unique_ptr<GameServer> _server;
 };

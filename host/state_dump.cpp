@@ -27,6 +27,8 @@
 #include "engine/events/event_custom.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scheduler/scheduler.h"
+#include "online/client_manager.h"
+#include "online/energy_manager.h"
 #include "panels/build_part.h"
 #include "panels/func_wnd.h"
 #include "ui/ui_manager.h"
@@ -226,6 +228,32 @@ void WriteBoss(Writer& out) {
     out.EndObject();
 }
 
+// Who the player is on the server, without the login id, key or social id.
+void WriteAccount(Writer& out) {
+    const sAccountInfo* account = SaveDataCenter::GetInstance()->GetAccountInfo();
+    out.StartObject();
+    out.Key("m_nUserID");
+    out.Int(account->m_nUserID);
+    out.Key("m_strName");
+    out.String(account->m_strName.c_str());
+    out.Key("m_nLikeNum");
+    out.Int(account->m_nLikeNum);
+    out.Key("m_nInviteNum");
+    out.Int(account->m_nInviteNum);
+    out.EndObject();
+}
+
+void WriteOnline(Writer& out) {
+    out.StartObject();
+    out.Key("loggedIn");
+    out.Bool(ClientManager::GetInstance()->IsLogin());
+    out.Key("worldUserID");
+    out.Int(ClientManager::GetInstance()->GetCurGameUserID());
+    out.Key("energy");
+    out.Int(EnergyManager::GetInstance()->GetCurEnergyUnitNum());
+    out.EndObject();
+}
+
 }  // namespace
 
 void StateDump::Watch() {
@@ -262,6 +290,10 @@ std::string StateDump::Text() {
     WriteUi(out);
     out.Key("boss");
     WriteBoss(out);
+    out.Key("account");
+    WriteAccount(out);
+    out.Key("online");
+    WriteOnline(out);
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

@@ -182,6 +182,9 @@ int GameServer::Start(int port) {
     if (port <= 0) return m_nPort = -1;
     m_nPort = port;
     m_thread = std::thread([this] { m_pHttp->listen_after_bind(); });
+    // A stop before the loop runs would be missed: wait until it does.
+    for (int waited = 0; !m_pHttp->is_running() && waited < 2000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_nPort;
 }
 

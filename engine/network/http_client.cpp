@@ -49,8 +49,11 @@ void HttpClient::start(HttpRequest* request, bool immediate) {
     copy.readTimeout = _readTimeout;
     // The transport answers on any thread; only plain data crosses over, the request stays on this side
     // and the answer reaches it through the scheduler's hand-over queue.
+    ++*_unanswered;
     _transport->send(
-        std::move(copy), immediate, [this, id, scheduler = _scheduler](HttpTransport::Result result) {
+        std::move(copy), immediate,
+        [this, id, scheduler = _scheduler, unanswered = _unanswered](HttpTransport::Result result) {
+            --*unanswered;
             scheduler->performInGameThread(
                 [this, id, result = std::move(result)]() mutable { deliver(id, std::move(result)); });
         });
@@ -76,6 +79,7 @@ void HttpClient::deliver(uint64_t id, HttpTransport::Result result) {
 }
 
 void HttpClient::abandonInFlight() {
+    _unanswered = std::make_shared<std::atomic<size_t>>(0);
     std::map<uint64_t, HttpRequest*> inFlight;
     inFlight.swap(_inFlight);
     for (auto& entry : inFlight) entry.second->release();

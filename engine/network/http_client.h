@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     void setTransportForTest(std::unique_ptr<HttpTransport> transport);
     // Requests sent and not yet delivered.
     size_t getInFlightCount() const { return _inFlight.size(); }
+    // Requests the transport has not answered yet (answered ones wait for the next frame's hand-over).
+    size_t getUnansweredCount() const { return _unanswered->load(); }
 
 private:
     explicit HttpClient(Scheduler* scheduler);
@@ -47,6 +50,8 @@ private:
     std::unique_ptr<HttpTransport> _transport;
     std::map<uint64_t, HttpRequest*> _inFlight;  // retained; touched on the game thread only
     uint64_t _nextId = 1;
+    // Shared with the transport's completions; a new transport starts a new count.
+    std::shared_ptr<std::atomic<size_t>> _unanswered = std::make_shared<std::atomic<size_t>>(0);
     int _connectTimeout = 30;
     int _readTimeout = 60;
 };

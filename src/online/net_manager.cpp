@@ -47,8 +47,10 @@ bool IsLoopbackHost(const std::string& host) {
     return a == 127 && b < 256 && c < 256 && d < 256;
 }
 
+}  // namespace
+
 // https anywhere (certificates are checked), plain http only to this machine.
-bool IsAllowedAddress(const std::string& address) {
+bool NetManager::IsAllowedAddress(const std::string& address) {
     if (address.rfind("https://", 0) == 0) return true;
     if (address.rfind("http://", 0) != 0) return false;
     std::string rest = address.substr(7);
@@ -60,6 +62,8 @@ bool IsAllowedAddress(const std::string& address) {
     }
     return IsLoopbackHost(host);
 }
+
+namespace {
 
 std::string Serialize(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer(nullptr, 256);

@@ -105,6 +105,8 @@ public:
     void SetConnectKey(const std::string& key);
     // Whether requests can go out: the base address is https, or http to this machine.
     static bool IsAddressAllowed();
+    // Whether an address may be used: https, or http to 127.0.0.0/8, ::1 or localhost.
+    static bool IsAllowedAddress(const std::string& address);
     static const std::string& GetAddress() { return s_Address; }
 
     // The server clock: seconds, 0 while none is known.

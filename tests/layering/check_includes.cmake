@@ -71,6 +71,8 @@ set(src_edges
 set(program_edges
   # the state dump tells the shown windows, the function window's panels and the boss fight
   "host               : engine src/app src/boss src/common src/data src/panels src/ui src/world"
+  # the game-server address rule for --server, and the online state in the dump
+  "host               : src/online"
   "tools/gen_pictures : engine"
   "tools/make_save    : engine src/data"
   "tools/pack_data    : src/common")
