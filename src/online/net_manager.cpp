@@ -36,6 +36,7 @@ namespace {
 
 constexpr char kPlatform[] = "android";
 constexpr int64_t kForegroundRefreshGap = 300;
+// The server time is asked for again every ten minutes, when the clock stops running on.
 constexpr float kUpdateTimeInterval = 600.0f;
 
 // Whether the host part of an http address is this machine: 127.0.0.0/8, ::1 or localhost.
@@ -169,7 +170,7 @@ bool NetManager::Create() {
         s_Address = first->Attribute("value");
     SetAddress(s_Address);
     engine::Director::getInstance()->getScheduler()->schedule(
-        [this](float dt) { UpdateTime(dt); }, this, kUpdateTimeInterval * 1000.0f, false, "updateTime");
+        [this](float dt) { UpdateTime(dt); }, this, kUpdateTimeInterval, false, "updateTime");
     UpdateTime(0);
     m_llServerTime = SaveDataCenter::GetInstance()->GetGlobalData(true)->m_llServerTime;
     m_bCreated = true;
