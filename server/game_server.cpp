@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kBasePath[] = "/gildmere/";
 constexpr int64_t kDay = 86400;
+constexpr int64_t kSeenStep = 30;
 constexpr int kRetFail = 1;
 constexpr int kRetLikeCooldown = 2;
 constexpr int kRetStealDone = 3;
@@ -303,11 +304,16 @@ int GameServer::Handle(const std::string& path, const std::string& body, std::st
             } else if (ServerEnvelope::Sha256Hex(c.Text("key")) != c.player.keyHash) {
                 c.retCode = kRetSyncData;
             } else {
+                m_store.Begin();
                 CountStorage(c.player);
-                m_store.SetInt(c.player.id, ServerStore::COL_SEEN, now);
+                // Seen again: the time away restarts (every half minute is close enough for whole minutes).
+                if (now - c.player.seen >= kSeenStep) m_store.SetInt(c.player.id, ServerStore::COL_SEEN, now);
+                if (c.retCode == 0) (this->*route->handler)(c);
+                m_store.Commit();
             }
+        } else if (c.retCode == 0) {
+            (this->*route->handler)(c);
         }
-        if (c.retCode == 0) (this->*route->handler)(c);
     }
     rapidjson::Document out(rapidjson::kObjectType);
     out.AddMember("retCode", c.retCode, out.GetAllocator());

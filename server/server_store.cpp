@@ -58,7 +58,14 @@ bool ReadPlayer(SqlStatement& statement, ServerStore::sPlayer& out) {
 }  // namespace
 
 ServerStore::~ServerStore() {
+    for (auto& entry : m_mapStatements) sqlite3_finalize(entry.second);
     sqlite3_close(m_pDb);
+}
+
+SqlStatement ServerStore::Prepare(const std::string& sql) {
+    sqlite3_stmt*& stmt = m_mapStatements[sql];
+    if (!stmt) sqlite3_prepare_v2(m_pDb, sql.c_str(), -1, &stmt, nullptr);
+    return SqlStatement(stmt);
 }
 
 bool ServerStore::Open(const std::string& path) {
@@ -72,7 +79,7 @@ bool ServerStore::Exec(const char* sql) {
 }
 
 std::vector<int64_t> ServerStore::Ids(const char* sql, int64_t a, int64_t b, int64_t c) {
-    SqlStatement statement(m_pDb, sql);
+    SqlStatement statement = Prepare(sql);
     statement.Bind(1, a).Bind(2, b).Bind(3, c);
     std::vector<int64_t> ids;
     while (statement.Step()) ids.push_back(statement.Int(0));
@@ -80,7 +87,7 @@ std::vector<int64_t> ServerStore::Ids(const char* sql, int64_t a, int64_t b, int
 }
 
 int64_t ServerStore::AddPlayer(const std::string& uid, const std::string& keyHash, int64_t now) {
-    SqlStatement insert(m_pDb, "INSERT INTO players (uid, key_hash, seen) VALUES (?, ?, ?)");
+    SqlStatement insert = Prepare("INSERT INTO players (uid, key_hash, seen) VALUES (?, ?, ?)");
     if (!insert.Bind(1, uid).Bind(2, keyHash).Bind(3, now).Run()) return 0;
     const int64_t id = sqlite3_last_insert_rowid(m_pDb);
     SetText(id, COL_NAME, "Player" + std::to_string(id));
@@ -88,30 +95,30 @@ int64_t ServerStore::AddPlayer(const std::string& uid, const std::string& keyHas
 }
 
 bool ServerStore::FindByUid(const std::string& uid, sPlayer& out) {
-    SqlStatement statement(m_pDb, (std::string(kPlayerColumns) + "uid = ?").c_str());
+    SqlStatement statement = Prepare(std::string(kPlayerColumns) + "uid = ?");
     return ReadPlayer(statement.Bind(1, uid), out);
 }
 
 bool ServerStore::FindById(int64_t id, sPlayer& out) {
-    SqlStatement statement(m_pDb, (std::string(kPlayerColumns) + "id = ?").c_str());
+    SqlStatement statement = Prepare(std::string(kPlayerColumns) + "id = ?");
     return ReadPlayer(statement.Bind(1, id), out);
 }
 
 bool ServerStore::FindByFbid(const std::string& fbid, sPlayer& out) {
-    SqlStatement statement(m_pDb, (std::string(kPlayerColumns) + "fbid = ?").c_str());
+    SqlStatement statement = Prepare(std::string(kPlayerColumns) + "fbid = ?");
     return ReadPlayer(statement.Bind(1, fbid), out);
 }
 
 void ServerStore::SetText(int64_t id, eColumn column, const std::string& value) {
-    SqlStatement(m_pDb, kSetStatements[column]).Bind(1, value).Bind(2, id).Run();
+    Prepare(kSetStatements[column]).Bind(1, value).Bind(2, id).Run();
 }
 
 void ServerStore::SetInt(int64_t id, eColumn column, int64_t value) {
-    SqlStatement(m_pDb, kSetStatements[column]).Bind(1, value).Bind(2, id).Run();
+    Prepare(kSetStatements[column]).Bind(1, value).Bind(2, id).Run();
 }
 
 void ServerStore::SetData(int64_t id, const std::string& data, int64_t dps, int64_t updatetime) {
-    SqlStatement(m_pDb, "UPDATE players SET data = ?, dps = ?, updatetime = ? WHERE id = ?")
+    Prepare("UPDATE players SET data = ?, dps = ?, updatetime = ? WHERE id = ?")
         .Bind(1, data)
         .Bind(2, dps)
         .Bind(3, updatetime)
@@ -120,17 +127,17 @@ void ServerStore::SetData(int64_t id, const std::string& data, int64_t dps, int6
 }
 
 void ServerStore::UnbindFbid(const std::string& fbid) {
-    SqlStatement(m_pDb, "UPDATE players SET fbid = NULL WHERE fbid = ?").Bind(1, fbid).Run();
+    Prepare("UPDATE players SET fbid = NULL WHERE fbid = ?").Bind(1, fbid).Run();
 }
 
 bool ServerStore::AddFriend(int64_t a, int64_t b) {
-    SqlStatement insert(m_pDb, "INSERT OR IGNORE INTO friends (a, b) VALUES (?, ?), (?, ?)");
+    SqlStatement insert = Prepare("INSERT OR IGNORE INTO friends (a, b) VALUES (?, ?), (?, ?)");
     insert.Bind(1, a).Bind(2, b).Bind(3, b).Bind(4, a).Run();
     return sqlite3_changes(m_pDb) > 0;
 }
 
 void ServerStore::DeleteFriend(int64_t a, int64_t b) {
-    SqlStatement(m_pDb, "DELETE FROM friends WHERE (a = ? AND b = ?) OR (a = ? AND b = ?)")
+    Prepare("DELETE FROM friends WHERE (a = ? AND b = ?) OR (a = ? AND b = ?)")
         .Bind(1, a)
         .Bind(2, b)
         .Bind(3, b)
@@ -148,7 +155,7 @@ int64_t ServerStore::LastLike(int64_t liker, int64_t liked) {
 }
 
 void ServerStore::SetLike(int64_t liker, int64_t liked, int64_t time) {
-    SqlStatement(m_pDb, "INSERT OR REPLACE INTO likes (liker, liked, time) VALUES (?, ?, ?)")
+    Prepare("INSERT OR REPLACE INTO likes (liker, liked, time) VALUES (?, ?, ?)")
         .Bind(1, liker)
         .Bind(2, liked)
         .Bind(3, time)
@@ -166,12 +173,12 @@ int64_t ServerStore::LastSteal(int64_t thief, int64_t victim) {
 }
 
 void ServerStore::SetSteal(int64_t thief, int64_t victim, int64_t time) {
-    SqlStatement(m_pDb, "INSERT OR REPLACE INTO steals (thief, victim, time) VALUES (?, ?, ?)")
+    Prepare("INSERT OR REPLACE INTO steals (thief, victim, time) VALUES (?, ?, ?)")
         .Bind(1, thief)
         .Bind(2, victim)
         .Bind(3, time)
         .Run();
-    SqlStatement(m_pDb, "INSERT OR IGNORE INTO thieves (victim, thief) VALUES (?, ?)")
+    Prepare("INSERT OR IGNORE INTO thieves (victim, thief) VALUES (?, ?)")
         .Bind(1, victim)
         .Bind(2, thief)
         .Run();
@@ -182,11 +189,11 @@ std::vector<int64_t> ServerStore::Thieves(int64_t victim) {
 }
 
 void ServerStore::ClearThieves(int64_t victim) {
-    SqlStatement(m_pDb, "DELETE FROM thieves WHERE victim = ?").Bind(1, victim).Run();
+    Prepare("DELETE FROM thieves WHERE victim = ?").Bind(1, victim).Run();
 }
 
 void ServerStore::Queue(int64_t id, int64_t list, int64_t type, const std::string& param) {
-    SqlStatement(m_pDb, "INSERT INTO queued (player, list, type, param) VALUES (?, ?, ?, ?)")
+    Prepare("INSERT INTO queued (player, list, type, param) VALUES (?, ?, ?, ?)")
         .Bind(1, id)
         .Bind(2, list)
         .Bind(3, type)
@@ -196,10 +203,10 @@ void ServerStore::Queue(int64_t id, int64_t list, int64_t type, const std::strin
 
 std::vector<ServerStore::sQueued> ServerStore::TakeQueued(int64_t id) {
     std::vector<sQueued> items;
-    SqlStatement select(m_pDb, "SELECT list, type, param FROM queued WHERE player = ? ORDER BY seq");
+    SqlStatement select = Prepare("SELECT list, type, param FROM queued WHERE player = ? ORDER BY seq");
     select.Bind(1, id);
     while (select.Step()) items.push_back({select.Int(0), select.Int(1), select.Text(2)});
-    if (!items.empty()) SqlStatement(m_pDb, "DELETE FROM queued WHERE player = ?").Bind(1, id).Run();
+    if (!items.empty()) Prepare("DELETE FROM queued WHERE player = ?").Bind(1, id).Run();
     return items;
 }
 
@@ -227,5 +234,5 @@ void ServerStore::ShiftTimes(int64_t seconds) {
         "UPDATE likes SET time = time - ?",
         "UPDATE steals SET time = time - ?",
     };
-    for (const char* sql : statements) SqlStatement(m_pDb, sql).Bind(1, seconds).Run();
+    for (const char* sql : statements) Prepare(sql).Bind(1, seconds).Run();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "sql_statement.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The game server's database: players, friendships, likes, steals and queued heartbeat items in SQLite.
 // Every statement is prepared and every value bound. Not thread-safe: the server serialises its calls.
@@ -87,12 +91,19 @@ public:
     // Any other player's id, 0 when none.
     int64_t RandomOther(int64_t id);
 
+    // One request's reads and writes as one transaction.
+    void Begin() { Exec("BEGIN IMMEDIATE"); }
+    void Commit() { Exec("COMMIT"); }
+
     // Moves every stored time back by seconds, as if they had passed.
     void ShiftTimes(int64_t seconds);
 
 private:
     bool Exec(const char* sql);
+    // The cached prepared statement of a fixed SQL text.
+    SqlStatement Prepare(const std::string& sql);
     std::vector<int64_t> Ids(const char* sql, int64_t a, int64_t b = 0, int64_t c = 0);
 
     sqlite3* m_pDb = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_mapStatements;
 };

@@ -2,12 +2,9 @@
 
 #include <sqlite3.h>
 
-SqlStatement::SqlStatement(sqlite3* db, const char* sql) {
-    sqlite3_prepare_v2(db, sql, -1, &m_pStmt, nullptr);
-}
-
 SqlStatement::~SqlStatement() {
-    sqlite3_finalize(m_pStmt);
+    sqlite3_reset(m_pStmt);
+    sqlite3_clear_bindings(m_pStmt);
 }
 
 SqlStatement& SqlStatement::Bind(int index, int64_t value) {

@@ -6,11 +6,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared SQLite statement: values are only ever bound, never written into the SQL text. Reset for
-// the next use when it goes out of scope.
+// One use of a prepared SQLite statement: values are only ever bound, never written into the SQL text. The
+// statement belongs to its store's cache; it is reset and its values cleared when this goes out of scope.
 class SqlStatement {
 public:
-    SqlStatement(sqlite3* db, const char* sql);
+    explicit SqlStatement(sqlite3_stmt* stmt) : m_pStmt(stmt) {}
     ~SqlStatement();
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;

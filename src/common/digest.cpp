@@ -2,8 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include "engine/storage/base64.h"
-
 std::string GetMD5Hex(const void* data, size_t len) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLen = 0;
@@ -25,16 +23,33 @@ std::string GetMD5Hex(const std::string& data) {
 
 std::string EncodeBase64(const void* data, size_t len) {
     if (!data || len == 0) return "";
-    return engine::Base64::encode(std::string(static_cast<const char*>(data), len));
+    std::string text(4 * ((len + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&text[0]),
+                                  static_cast<const unsigned char*>(data), static_cast<int>(len));
+    text.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return text;
 }
 
 std::string EncodeBase64(const std::string& data) {
-    return engine::Base64::encode(data);
+    return EncodeBase64(data.data(), data.size());
 }
 
 bool DecodeBase64(const std::string& text, std::string& out) {
     out.clear();
-    // Transport text carries no line breaks or blanks, unlike the settings file the engine's decoder serves.
-    if (text.find_first_of(" \t\n\r") != std::string::npos) return false;
-    return engine::Base64::decode(text, out);
+    // Transport text: whole groups of four, no line breaks or blanks, padding only at the end.
+    if (text.size() % 4 != 0 || text.find_first_of(" \t\n\r") != std::string::npos) return false;
+    size_t pad = 0;
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    if (text.find('=') < text.size() - pad) return false;
+    if (text.empty()) return true;
+    out.resize(text.size() / 4 * 3);
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(&out[0]),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) {
+        out.clear();
+        return false;
+    }
+    out.resize(static_cast<size_t>(n) - pad);
+    return true;
 }

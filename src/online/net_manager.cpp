@@ -222,14 +222,11 @@ bool NetManager::ParseResult(HttpResponse* response, rapidjson::Document& doc) {
     }
     const std::vector<char>& data = *response->getResponseData();
     std::string plain;
-    if (data.size() < 32 || !DecodeBase64(std::string(data.begin() + 32, data.end()), plain)) {
-        m_nRetCode = NET_RET_DECRYPT_FAIL;
-        m_strErrorMsg = "decrypt fail";
-        return false;
-    }
-    XorCrypt(kNetResponseKey, kNetKeyCycle, reinterpret_cast<unsigned char*>(&plain[0]),
-             static_cast<int>(plain.size()));
-    if (GetMD5Hex(plain) != std::string(data.begin(), data.begin() + 32)) {
+    const bool opened = data.size() >= 32 && DecodeBase64(std::string(data.begin() + 32, data.end()), plain);
+    if (opened)
+        XorCrypt(kNetResponseKey, kNetKeyCycle, reinterpret_cast<unsigned char*>(&plain[0]),
+                 static_cast<int>(plain.size()));
+    if (!opened || GetMD5Hex(plain).compare(0, 32, data.data(), 32) != 0) {
         m_nRetCode = NET_RET_DECRYPT_FAIL;
         m_strErrorMsg = "decrypt fail";
         return false;
