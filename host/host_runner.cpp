@@ -286,9 +286,14 @@ bool HostRunner::setUpServer() {
     } else if (address.empty()) {
         _server = std::make_unique<GameServer>();
         const std::string db = _options.data.empty() ? ":memory:" : _options.data + "/server.sqlite3";
-        if (!_server->Open(db)) return fail("cannot open the game server's database " + db);
-        if (_server->Start(0) < 0) return fail("cannot start the game server on 127.0.0.1");
-        address = _server->GetAddress();
+        // Without its server the game still plays, as it does when a phone has no network.
+        if (!_server->Open(db) || _server->Start(0) < 0) {
+            fail("cannot start the game server with the database " + db + "; playing offline");
+            _server.reset();
+            address = "offline:";
+        } else {
+            address = _server->GetAddress();
+        }
     }
     FileUtils::getInstance()->addMemoryFile("Config/ClientConfig.xml",
                                             "<root><ServerAddress value=\"" + address + "\"/></root>");

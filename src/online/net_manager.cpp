@@ -169,8 +169,8 @@ bool NetManager::Create() {
     if (first && std::strcmp(first->Name(), "ServerAddress") == 0 && first->Attribute("value"))
         s_Address = first->Attribute("value");
     SetAddress(s_Address);
-    engine::Director::getInstance()->getScheduler()->schedule(
-        [this](float dt) { UpdateTime(dt); }, this, kUpdateTimeInterval, false, "updateTime");
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { UpdateTime(dt); }, this,
+                                                              kUpdateTimeInterval, false, "updateTime");
     UpdateTime(0);
     m_llServerTime = SaveDataCenter::GetInstance()->GetGlobalData(true)->m_llServerTime;
     m_bCreated = true;

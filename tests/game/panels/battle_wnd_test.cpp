@@ -2,6 +2,7 @@
 #include "common/tools.h"
 #include "data/global_data.h"
 #include "engine/ui/loading_bar.h"
+#include "online/energy_manager.h"
 #include "panels/top_part.h"
 #include "panels/ui_remind_manager.h"
 #include "panels_test_support.h"
@@ -94,6 +95,7 @@ TEST_F(BattleWndTest, HandsLightFromTheFifthDown) {
     for (Case c : {Case{0, "00000"}, Case{2, "00011"}, Case{5, "11111"}, Case{7, "11111"}}) {
         SCOPED_TRACE(c.units);
         Record()->m_nEnergyUnitNum = c.units;
+        EnergyManager::GetInstance()->LoadSavedData();
         step(1);
         EXPECT_EQ(Hands(), c.lit);
     }
@@ -116,7 +118,7 @@ TEST_F(BattleWndTest, AMessageShakesTheCoinPanelOnlyWhileShown) {
 TEST_F(BattleWndTest, ButtonsCountTheirTapsOnlyInTheFirstTutorialStep) {
     for (int guidStep : {100, 200}) {
         SCOPED_TRACE(guidStep);
-        NetManager::GetInstance()->ClearForTest();
+        MarkRequests();
         Record()->m_nGuidStep = guidStep;
         Tap(Widget(WND_BATTLE, "SocialBtn"));
         EXPECT_EQ(CountEvents("SocialClickNum"), guidStep == 100 ? 1 : 0);
@@ -143,6 +145,7 @@ TEST_F(BattleWndTest, TheTopBarDrawsThreeUnitsAndSlidesIntoPlace) {
     bar->retain();
     Record()->m_llEnergyRefillBeginTime = 1;
     Record()->m_nEnergyUnitNum = 3;
+    EnergyManager::GetInstance()->LoadSavedData();
     bar->OnShow();
     EXPECT_FLOAT_EQ(root->getPositionY(), 900);
     for (int i = 1; i <= 5; ++i)

@@ -4,9 +4,11 @@
 #include <sstream>
 #include <string>
 
+#include "../net_test_support.h"
 #include "../world/world_test_support.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
+#include "online/energy_manager.h"
 #include "online/net_manager.h"
 #include "panels/panel_windows.h"
 #include "ui/ui_manager.h"
@@ -33,6 +35,8 @@ protected:
         windows->RegisterWindows(UiWindows());
         windows->RegisterWindows(PanelWindows());
         ASSERT_TRUE(windows->Create());
+        // As the start-up chain does: the steal energy from the record (never used: full).
+        EnergyManager::GetInstance()->LoadSavedData();
     }
 
     // The shipped layout of that path, read as an in-memory file (when it is shipped).
@@ -63,12 +67,16 @@ protected:
         target->dispatchTouchEventForTest(engine::ui::Widget::TouchEventType::ENDED, engine::Vec2::ZERO);
     }
 
-    static int CountEvents(const std::string& key) {
+    // Funnel events of the key sent since the last MarkRequests.
+    int CountEvents(const std::string& key) const {
         int count = 0;
-        for (const auto& event : NetManager::GetInstance()->GetEventsForTest())
-            if (event.m_strKey == key) ++count;
+        for (const std::string& event : net_test::FunnelEvents(m_netMark))
+            if (event.rfind(key + "=", 0) == 0) ++count;
         return count;
     }
+    void MarkRequests() { m_netMark = net_test::Mark(); }
+
+    size_t m_netMark = 0;
 };
 
 inline std::string PanelsTest::TextOf(engine::Node* parent, const std::string& name) {
