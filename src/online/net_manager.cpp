@@ -312,8 +312,12 @@ bool NetManager::PostAuth(const char* path, const std::function<void(rapidjson::
 // Server clock -------------------------------------------------------------------------------------------
 
 int64_t NetManager::GetTime() const {
+    // Before the first reply of the run the time saved in the record counts (also before Create).
+    if (m_llServerTimeLocal <= 0) {
+        const int64_t saved = SaveDataCenter::GetInstance()->GetGlobalData(true)->m_llServerTime;
+        return saved > 0 ? saved : 0;
+    }
     if (m_llServerTime <= 0) return 0;
-    if (m_llServerTimeLocal <= 0) return m_llServerTime;
     return m_llServerTime + std::min(GetCurrentTimeS() - m_llServerTimeLocal, kClockRunOn);
 }
 
