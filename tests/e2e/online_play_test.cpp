@@ -70,6 +70,7 @@ TEST(OnlinePlay, ASecondStartLogsInAsTheSameUserAndUploadsTheLatestMoney) {
     EXPECT_EQ(second.dump["account"]["m_nUserID"].GetInt(), id);
     EXPECT_TRUE(second.dump["online"]["loggedIn"].GetBool());
     EXPECT_EQ(ServerMoney(db, id), earned) << "the login's upload";
+    RunCommand("rm -rf " + root);
 }
 
 TEST(OnlinePlay, WithoutAServerThePlayGoesOn) {
@@ -82,6 +83,7 @@ TEST(OnlinePlay, WithoutAServerThePlayGoesOn) {
         EXPECT_GT(run.dump["record"]["m_llMoney"].GetInt64(), 0) << options;
         EXPECT_FALSE(run.dump["online"]["loggedIn"].GetBool()) << options;
         EXPECT_EQ(run.dump["account"]["m_nUserID"].GetInt(), 0) << options;
+        RunCommand("rm -rf " + root);
     }
     EXPECT_EQ(
         RunCommand(std::string(IDLE_GAME_HOST) + " --frames 1 --server http://192.168.1.20/g/ 2>/dev/null"),
