@@ -6,8 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "../game_fixture.h"
-#include "app/game_app.h"
+#include "../app/app_test_support.h"
 #include "app/game_scene.h"
 #include "app/logo_scene.h"
 #include "data/save_data_center.h"
@@ -25,28 +24,18 @@
 // The whole game with its own content against a real loopback GameServer on a free port (in-memory
 // database), over libcurl. Waits are bounded: frames are stepped until a condition holds or 5 s of real
 // time have passed.
-class ServerGameTest : public GameFixture {
+class ServerGameTest : public AppTest {
 protected:
-    engine::testing::EngineTestOptions options() const override {
-        engine::testing::EngineTestOptions options;
-        options.frameSize = engine::Size(720, 1280);
-        options.designSize = engine::Size(480, 900);
-        options.policy = engine::ResolutionPolicy::FIXED_WIDTH;
-        return options;
-    }
-
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
+        AppTest::SetUp();
         ASSERT_TRUE(server.Open(":memory:"));
         ASSERT_GT(server.Start(0), 0);
         PointAtServer();
         engine::network::HttpClient::getInstance()->setTransportForTest(nullptr);
-        GameApp::ConnectFolders();
     }
 
     void TearDown() override {
-        GameFixture::TearDown();  // the libcurl transport goes first, then the server
+        AppTest::TearDown();  // the libcurl transport goes first, then the server
         server.Stop();
     }
 
@@ -107,6 +96,5 @@ protected:
         engine::testing::step(60);  // the pop-out, then the answer
     }
 
-    GameApp m_app;
     GameServer server;
 };
