@@ -3,12 +3,14 @@
 #include "panels/battle_wnd.h"
 #include "panels/func_wnd.h"
 #include "panels/prize_tips_wnd.h"
+#include "panels/tower_detail_wnd.h"
 
 const std::vector<WndSpec>& PanelWindows() {
     static const std::vector<WndSpec> kWindows = {
         {WND_BATTLE, "UI/BattleWnd.csb", kWndGreyAlpha, true, &MakeWnd<BattleWnd>},
         {WND_FUNC, "UI/FuncWnd.csb", kWndGreyAlpha, true, &MakeWnd<FuncWnd>},
         {WND_PRIZE_TIPS, "UI/PrizeTipsWnd.csb", kWndGreyAlpha, true, &MakeWnd<PrizeTipsWnd>},
+        {WND_TOWER_DETAIL, "UI/TowerDetailWnd.csb", kWndGreyAlpha, true, &MakeWnd<TowerDetailWnd>},
     };
     return kWindows;
 }

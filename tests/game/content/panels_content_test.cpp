@@ -97,9 +97,27 @@ std::vector<PanelLayout> Layouts() {
     }
     prize.push_back({"dpsPart", "num", "Text"});
     prize.push_back({"towerNumPart", "num", "Text"});
+    std::vector<NamedWidget> detail = {{"", "GreyBg", "Layout"},
+                                       {"delayPart", "startDealyText", "Text"},
+                                       {"delayPart", "endDealyText", "Text"},
+                                       {"delayPart", "startDelaySlide", "Slider"},
+                                       {"delayPart", "endDelaySlide", "Slider"},
+                                       {"", "btnCancle", "Button"},
+                                       {"", "btnConfirm", "Button"}};
+    for (const char* name : {"startDelaySub", "startDelayAdd", "endDelaySub", "endDelayAdd"})
+        detail.push_back({"delayPart", name, "Button"});
+    for (const char* panel : {"generalPart", "wordPart"})
+        for (const char* holder : {"delayPos", "cancelPos", "confirmPos"})
+            detail.push_back({panel, holder, ""});
+    for (int i = 1; i <= 32; ++i) {
+        for (const char* prefix : {"pos", "lock", "select"})
+            detail.push_back({"wordPart", prefix + std::to_string(i), ""});
+        detail.push_back({"wordPart", "unlock" + std::to_string(i), "Button"});
+    }
     return {{"UI/BattleWnd.csb", battle, {"FuncBtn", "SocialBtn"}},
             {"UI/FuncWnd.csb", func, {"UnlockBtn", "RightBtn", "LeftBtn", "SellTowerBtn", "techSelect"}},
-            {"UI/PrizeTipsWnd.csb", prize, {"root"}}};
+            {"UI/PrizeTipsWnd.csb", prize, {"root"}},
+            {"UI/TowerDetailWnd.csb", detail, {"delayPart", "btnCancle", "btnConfirm"}}};
 }
 
 int CountNamed(engine::Node* node, const std::string& name) {

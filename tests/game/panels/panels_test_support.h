@@ -22,8 +22,8 @@ class PanelsTest : public WorldTest {
 protected:
     void LoadTables() override {
         WorldTest::LoadTables();
-        for (const char* layout :
-             {"UI/BattleWnd.csb", "UI/FuncWnd.csb", "UI/PrizeTipsWnd.csb", "UI/ConfirmWnd.csb"})
+        for (const char* layout : {"UI/BattleWnd.csb", "UI/FuncWnd.csb", "UI/PrizeTipsWnd.csb",
+                                   "UI/ConfirmWnd.csb", "UI/TowerDetailWnd.csb"})
             ShipLayout(layout);
         SetFile("Config/StringResConfig-Eng.xml", R"(<root><S id="misc_CoinNum" value="%d/%d"/></root>)");
         ASSERT_TRUE(DataCenter::GetInstance()->LoadStringResConfig(true));
