@@ -1,6 +1,7 @@
 #include "panels/panel_windows.h"
 
 #include "panels/battle_wnd.h"
+#include "panels/formation_wnd.h"
 #include "panels/func_wnd.h"
 #include "panels/prize_tips_wnd.h"
 #include "panels/tower_detail_wnd.h"
@@ -10,6 +11,7 @@ const std::vector<WndSpec>& PanelWindows() {
         {WND_BATTLE, "UI/BattleWnd.csb", kWndGreyAlpha, true, &MakeWnd<BattleWnd>},
         {WND_FUNC, "UI/FuncWnd.csb", kWndGreyAlpha, true, &MakeWnd<FuncWnd>},
         {WND_PRIZE_TIPS, "UI/PrizeTipsWnd.csb", kWndGreyAlpha, true, &MakeWnd<PrizeTipsWnd>},
+        {WND_FORMATION, "UI/FormationWnd.csb", kWndGreyAlpha, true, &MakeWnd<FormationWnd>},
         {WND_TOWER_DETAIL, "UI/TowerDetailWnd.csb", kWndGreyAlpha, true, &MakeWnd<TowerDetailWnd>},
     };
     return kWindows;

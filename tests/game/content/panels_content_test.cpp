@@ -114,9 +114,19 @@ std::vector<PanelLayout> Layouts() {
             detail.push_back({"wordPart", prefix + std::to_string(i), ""});
         detail.push_back({"wordPart", "unlock" + std::to_string(i), "Button"});
     }
+    std::vector<NamedWidget> formation = {{"", "FormationPart", "Layout"},
+                                          {"FormationPart", "ListView", "ListView"},
+                                          {"FormationPart", "FormationTemplate", "Layout"},
+                                          {"FormationTemplate", "Bg", ""},
+                                          {"FormationTemplate", "SwapBtn", "Button"},
+                                          {"SwapBtn", "Text", "Text"},
+                                          {"FormationTemplate", "CleanBtn", "Button"},
+                                          {"FormationTemplate", "BasePart", ""},
+                                          {"", "ReturnBtn", "Button"}};
     return {{"UI/BattleWnd.csb", battle, {"FuncBtn", "SocialBtn"}},
             {"UI/FuncWnd.csb", func, {"UnlockBtn", "RightBtn", "LeftBtn", "SellTowerBtn", "techSelect"}},
             {"UI/PrizeTipsWnd.csb", prize, {"root"}},
+            {"UI/FormationWnd.csb", formation, {"FormationTemplate", "ReturnBtn"}},
             {"UI/TowerDetailWnd.csb", detail, {"delayPart", "btnCancle", "btnConfirm"}}};
 }
 
