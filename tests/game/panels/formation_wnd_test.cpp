@@ -13,8 +13,7 @@ class FormationWndTest : public PanelsTest {
 protected:
     void LoadTables() override {
         PanelsTest::LoadTables();
-        for (const char* layout : {"UI/FormationWnd.csb", "UI/ConfirmWnd.csb", "UI/WaitWnd.csb"})
-            ShipLayout(layout);
+        for (const char* layout : {"UI/FormationWnd.csb", "UI/WaitWnd.csb"}) ShipLayout(layout);
         SetFile("Config/StringResConfig-Eng.xml",
                 R"(<root><S id="Tips_UnlockBaseNotEnoughForFormation" value="need %d"/>
             <S id="Tips_MoneyNotEnoughForFormation" value="short %s"/></root>)");
