@@ -264,8 +264,12 @@ void sGlobalData::ApplyRules(const IRecordRules& rules) {
     for (int type = 0; type < 3; ++type) {
         if (m_arrItemID[type] != 0 && !rules.IsItemID(type, m_arrItemID[type])) m_arrItemID[type] = 0;
     }
-    if (m_nBossStage != -1 && !rules.IsBossStageID(m_nBossStage)) m_nBossStage = -1;
-    if (m_nBestBossStage != -1 && !rules.IsBossStageID(m_nBestBossStage)) m_nBestBossStage = -1;
+    // -1 is the locked challenge and 0 the open one with no stage cleared; anything else names a stage.
+    auto stageOrNone = [&rules](int32_t& stage) {
+        if (stage != -1 && stage != 0 && !rules.IsBossStageID(stage)) stage = -1;
+    };
+    stageOrNone(m_nBossStage);
+    stageOrNone(m_nBestBossStage);
     if (m_nBossPrizeCount < 0) m_nBossPrizeCount = 0;
     if (!IsGuidStep(m_nGuidStep)) m_nGuidStep = 0;
 }

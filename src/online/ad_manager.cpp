@@ -10,3 +10,13 @@ ADManager* ADManager::GetInstance() {
 bool ADManager::Create() {
     return true;
 }
+
+bool ADManager::GetCanPlayVideoAd() {
+    return false;
+}
+
+bool ADManager::PlayVideoAd(std::function<void(bool)>) {
+    return false;
+}
+
+void ADManager::OnPlayVideoAdResult(bool) {}

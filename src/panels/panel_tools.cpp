@@ -6,6 +6,8 @@
 #include "effects/particle_base.h"
 #include "effects/particle_manager.h"
 #include "engine/actions/action.h"
+#include "engine/app/director.h"
+#include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "ui/localize_manager.h"
@@ -96,6 +98,27 @@ void AddTowerPreview(engine::Node* holder, const sTowerViewInfo* view, const std
          baseFirst ? std::vector<engine::Node*>{base, preview} : std::vector<engine::Node*>{preview, base}) {
         if (node) holder->addChild(node);
     }
+}
+
+void SetUpRowList(engine::ui::ListView* list, engine::Node* model, float spaceAround) {
+    auto* row = dynamic_cast<engine::ui::Widget*>(model);
+    SetVisible(row, false);
+    if (!list) return;
+    list->setItemModel(row);
+    list->setScrollBarEnabled(false);
+    engine::Size size = list->getContentSize();
+    size.height = engine::Director::getInstance()->getVisibleSize().height - spaceAround;
+    list->setContentSize(size);
+}
+
+void ShowScrollShadows(engine::ui::ListView* list, engine::Node* upShadow, engine::Node* downShadow) {
+    if (!list) return;
+    SetVisible(upShadow, true);
+    SetVisible(downShadow, true);
+    const float top = list->getContentSize().height - list->getInnerContainerSize().height;
+    const float y = list->getInnerContainerPosition().y;
+    if (y > -20) SetVisible(downShadow, false);
+    if (y < top + 20) SetVisible(upShadow, false);
 }
 
 void SetVisible(engine::Node* node, bool visible) {

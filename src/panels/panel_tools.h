@@ -9,6 +9,9 @@
 namespace engine {
 class Node;
 class Ref;
+namespace ui {
+class ListView;
+}
 }  // namespace engine
 struct sTowerViewInfo;
 
@@ -41,6 +44,11 @@ void SetLocalizedText(engine::Node* text, const std::string& key);
 // first when the view is drawn before its base, the preview at the view's base offset. A null view adds the
 // base picture only.
 void AddTowerPreview(engine::Node* holder, const sTowerViewInfo* view, const std::string& baseRes);
+// A list of rows cloned from the model (hidden itself), without a scroll bar, as high as the visible height
+// less the space above and below it.
+void SetUpRowList(engine::ui::ListView* list, engine::Node* model, float spaceAround);
+// Both shadows over a list, less the one whose edge the list has reached.
+void ShowScrollShadows(engine::ui::ListView* list, engine::Node* upShadow, engine::Node* downShadow);
 // Sets visibility of a possibly missing node.
 void SetVisible(engine::Node* node, bool visible);
 

@@ -13,7 +13,6 @@
 #include "data/shop_config.h"
 #include "effects/particle_base.h"
 #include "effects/particle_manager.h"
-#include "engine/app/director.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
@@ -125,14 +124,8 @@ bool TechPart::init(engine::Node* root) {
     if (!root) return false;
     m_pRoot = root;
     m_pListView = WndBase::FindWidget<engine::ui::ListView>(root, "ListView");
-    auto* model = WndBase::FindWidget<engine::ui::Widget>(root, "ItemTemplate");
-    SetVisible(model, false);
+    SetUpRowList(m_pListView, WndBase::FindWidget(root, "ItemTemplate"), kListTopSpace);
     if (m_pListView) {
-        m_pListView->setItemModel(model);
-        m_pListView->setScrollBarEnabled(false);
-        engine::Size size = m_pListView->getContentSize();
-        size.height = engine::Director::getInstance()->getVisibleSize().height - kListTopSpace;
-        m_pListView->setContentSize(size);
         m_pListView->addEventListener([this](engine::Ref*, engine::ui::ScrollView::EventType type) {
             if (type == engine::ui::ScrollView::EventType::CONTAINER_MOVED) OnScrollEvent();
         });
@@ -400,13 +393,7 @@ void TechPart::OnResetBtnClick(engine::Ref*) {
 }
 
 void TechPart::OnScrollEvent() {
-    if (!m_pListView) return;
-    SetVisible(m_pUpShadow, true);
-    SetVisible(m_pDownShadow, true);
-    float h = m_pListView->getContentSize().height - m_pListView->getInnerContainerSize().height;
-    float y = m_pListView->getInnerContainerPosition().y;
-    if (y > -20) SetVisible(m_pDownShadow, false);
-    if (y < h + 20) SetVisible(m_pUpShadow, false);
+    ShowScrollShadows(m_pListView, m_pUpShadow, m_pDownShadow);
 }
 
 void TechPart::OnRemind(int type, int subType, bool on) {

@@ -11,7 +11,8 @@
 
 namespace {
 
-// A boss stage played through game-host: stage 2 (the bubble boss) starts at 8 s of game time.
+// A boss stage played through game-host: stage 2 (the bubble boss) started at 8 s of game time, or the first
+// stage challenged from the boss tab.
 class BossRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -20,14 +21,15 @@ protected:
         ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
     }
 
+    static constexpr const char* kStageAt8s = "--boss-stage 8:2 ";
+
     // Runs the host over the script; the dump parsed.
     void Run(const std::string& script, int frames, const std::string& extra) {
         const std::string dumpPath = root + "/dump.json";
-        ASSERT_EQ(
-            RunCommand(std::string(IDLE_GAME_HOST) + " --frames " + std::to_string(frames) +
-                       " --seed 3 --boss-stage 8:2 --input " + IDLE_TEST_FIXTURES_DIR + "/e2e/" + script +
-                       " --dump-state " + dumpPath + " --log " + root + "/host_log.txt " + extra),
-            0);
+        ASSERT_EQ(RunCommand(std::string(IDLE_GAME_HOST) + " --frames " + std::to_string(frames) +
+                             " --seed 3 --input " + IDLE_TEST_FIXTURES_DIR + "/e2e/" + script +
+                             " --dump-state " + dumpPath + " --log " + root + "/host_log.txt " + extra),
+                  0);
         dump.Parse(ReadFile(dumpPath).c_str());
         ASSERT_TRUE(dump.IsObject());
         for (const auto& state : dump["boss"]["statesSeen"].GetArray()) states.push_back(state.GetInt());
@@ -45,8 +47,9 @@ TEST_F(BossRun, TheTowersAimedByAFingerKillTheBossAndConfirmEndsTheStage) {
     const std::string shots = root + "/shots";
     ASSERT_EQ(RunCommand("mkdir -p " + shots), 0);
     Run("boss_win.txt", 4500,
-        "--data " + root + "/data --screenshot 11:" + shots + "/entering.png --screenshot 30:" + shots +
-            "/fight.png --screenshot 63:" + shots + "/result.png --screenshot 74:" + shots + "/after.png");
+        std::string(kStageAt8s) + "--data " + root + "/data --screenshot 11:" + shots +
+            "/entering.png --screenshot 30:" + shots + "/fight.png --screenshot 63:" + shots +
+            "/result.png --screenshot 74:" + shots + "/after.png");
     EXPECT_EQ(states.front(), 0) << "the boss flies in";
     EXPECT_TRUE(Seen(4)) << "it charges a skill";
     EXPECT_TRUE(Seen(8) && Seen(9) && Seen(10)) << "it escapes to rain coins and comes back";
@@ -69,7 +72,7 @@ TEST_F(BossRun, TheTowersAimedByAFingerKillTheBossAndConfirmEndsTheStage) {
 }
 
 TEST_F(BossRun, WithNothingAimedTheFightTimeRunsOutAndTheStageEndsWithoutAPrize) {
-    Run("boss_lose.txt", 4700, "");
+    Run("boss_lose.txt", 4700, kStageAt8s);
     EXPECT_TRUE(Seen(5)) << "it releases skills";
     EXPECT_EQ(states.back(), 12) << "it flies off when the time is over";
     EXPECT_FALSE(Seen(13));
@@ -78,6 +81,19 @@ TEST_F(BossRun, WithNothingAimedTheFightTimeRunsOutAndTheStageEndsWithoutAPrize)
     EXPECT_EQ(dump["boss"]["stage"].GetInt(), 0);
     const auto& kinds = dump["boss"]["skillKindsSeen"];
     EXPECT_GE(kinds.Size(), 2u) << "balls and the objects they turn into";
+}
+
+TEST_F(BossRun, TheBossTabsChallengeStartsTheFirstStage) {
+    ASSERT_EQ(RunCommand(std::string(IDLE_MAKE_SAVE) + " " + root + "/data --boss-run > /dev/null"), 0);
+    Run("boss_tab.txt", 660, "--data " + root + "/data --screenshot 6:" + root + "/tab.png");
+    EXPECT_EQ(dump["boss"]["stage"].GetInt(), 1);
+    EXPECT_EQ(dump["boss"]["fightState"].GetInt(), 1);
+    EXPECT_EQ(dump["record"]["m_nBossStage"].GetInt(), 0) << "the challenge stays open with nothing cleared";
+    EXPECT_GT(dump["record"]["m_llBossCdEndTime"].GetInt64(), 0) << "the cool-down runs from the start";
+    bool fightShown = false;
+    for (const auto& type : dump["boss"]["windows"].GetArray()) fightShown = fightShown || type.GetInt() == 7;
+    EXPECT_TRUE(fightShown);
+    EXPECT_FALSE(ReadFile(root + "/tab.png").empty());
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ set(src_edges
   "src/boss     : engine src/world"
   # The boss fight drives the field (GameScene and its layers), the windows, the saved state and analytics.
   "src/boss     : src/app src/common src/data src/effects src/online src/ui"
+  # the boss tab uses the panels' tools, red dots and prize card
+  "src/boss     : src/panels"
   # The battle's things reach the scene that holds them (GameScene and its layers).
   "src/world    : engine src/app src/boss src/common src/data src/effects src/online src/tutorial src/ui"
   "src/app      : engine src/boss src/common src/data src/effects src/online src/tutorial src/ui src/world"

@@ -81,7 +81,23 @@ std::vector<PanelLayout> Layouts() {
         {"resetPart", "title", "ImageView"},
         {"ShopPart", "RollBtn", "Button"},
         {"", "BossPart", "Layout"},
+        {"BossPart", "ItemPart", "Layout"},
+        {"UnlockPart", "ItemNode", ""},
+        {"prizeItem", "towerNum", "Text"},
+        {"prizeItem", "dpsNum", "Text"},
+        {"BossPart", "ListView", "ListView"},
+        {"BossPart", "TouchMask", "Layout"},
+        {"BossTemplate", "ShowPartSize", "Layout"},
+        {"BossTemplate", "HideKilledPartSize", "Layout"},
+        {"CoinPart", "Text", "Text"},
+        {"TicketPart", "Icon", ""},
+        {"ChallengeBtn", "remindMark", "ImageView"},
+        {"WatchAdsBtn", "CDText", "Text"},
+        {"WatchAdsBtn", "JumpText", "Text"},
+        {"KilledAllPart", "BossIcon", ""},
     };
+    for (const char* slot : {"Item1", "Item2", "Item3"}) func.push_back({"ItemPart", slot, "Layout"});
+    for (int j = 0; j < 9; ++j) func.push_back({"prizeItem", "mask" + std::to_string(j), "ImageView"});
     for (const char* name : {"btnTech", "btnBoss", "btnShop"}) func.push_back({"bottomPart", name, "Button"});
     AddNumbered(func, "TopPart", "StealIcon", "ImageView");
     AddNumbered(func, "TopPart", "StealIconDark", "ImageView");

@@ -200,6 +200,18 @@ TEST(GlobalDataRules, OutOfRangeIndicesBecomeNone) {
     EXPECT_EQ(record.m_nGuidStep, 0);
 }
 
+TEST(GlobalDataRules, AnOpenChallengeWithNoStageClearedStaysOpen) {
+    const struct { int stored, kept; } cases[] = {{-1, -1}, {0, 0}, {2, 2}, {3, -1}, {-5, -1}};
+    for (const auto& c : cases) {
+        sGlobalData record;
+        record.m_nBossStage = c.stored;
+        record.m_nBestBossStage = c.stored;
+        record.ApplyRules(SmallWorldRules());
+        EXPECT_EQ(record.m_nBossStage, c.kept) << c.stored;
+        EXPECT_EQ(record.m_nBestBossStage, c.kept) << c.stored;
+    }
+}
+
 TEST(TowerSaveText, WordAndNormalTowers) {
     sTowerSaveInfo word;
     word.m_nSaveType = 1;
