@@ -16,8 +16,8 @@ const float kTipsHeightShare = 0.45f;
 
 }  // namespace
 
-bool LogoWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool LogoWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     float height = Director::getInstance()->getWinSize().height;
     if (Node* bg = FindWidget("bg")) bg->setScale(height / kLogoDesignHeight);
     if (auto* version = FindWidget<ui::Text>("versionText")) {

@@ -6,7 +6,7 @@
 // to tap.
 class LogoWnd : public WndBase {
 public:
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     // Any message shows the tap hint (the start-up chain sends one when it has succeeded).
     void OnMsg(const std::string& name, int a, int b) override;
     using WndBase::OnMsg;

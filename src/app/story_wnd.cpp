@@ -15,8 +15,8 @@ const float kSkipFromTop = 18.0f;
 
 }  // namespace
 
-bool StoryWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool StoryWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     if (auto* skip = FindWidget<ui::Widget>("SkipBtn")) {
         Size win = Director::getInstance()->getWinSize();
         skip->setPosition(Vec2(win.width - kSkipFromRight, win.height - kSkipFromTop));

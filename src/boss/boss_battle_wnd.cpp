@@ -51,8 +51,8 @@ void SetVisible(Node* node, bool visible) {
 
 }  // namespace
 
-bool BossBattleWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool BossBattleWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     setVisible(false);
     m_pTopPart = FindWidget("TopPart");
     m_pBottomPart = FindWidget("BottomPart");

@@ -22,7 +22,7 @@ public:
     static const float s_fTimeShowDelayTime;
     static const float s_fTimeToWarn;
 
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     void OnShow() override;
     void OnHide() override;
     void update(float dt) override;

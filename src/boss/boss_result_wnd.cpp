@@ -43,8 +43,8 @@ void PopInAfter(
 
 }  // namespace
 
-bool BossResultWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool BossResultWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     setVisible(false);
     m_pWinPanel = FindWidget("winPanel");
     if (!m_pWinPanel) return false;

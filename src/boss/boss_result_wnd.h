@@ -13,7 +13,7 @@ class Text;
 // confirm button, usable once the pop-in is over, ends the stage.
 class BossResultWnd : public WndBase {
 public:
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     // A sBossResultInfo; null hides the window.
     void OnMsg(const std::string& name, void* data) override;
     using WndBase::OnMsg;

@@ -47,8 +47,8 @@ void SlideTo(engine::Node* node, engine::Vec2 to) {
 
 }  // namespace
 
-bool BattleWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool BattleWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     m_pBottomPart = FindWidget("BottomPart");
     m_pFuncBtn = FindWidget(m_pBottomPart, "FuncBtn");
     m_pSocialBtn = FindWidget(m_pBottomPart, "SocialBtn");

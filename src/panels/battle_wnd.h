@@ -20,7 +20,7 @@ class BattleWnd : public WndBase {
 public:
     static constexpr int kEnergyHands = 5;
 
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     void OnShow() override;
     void OnHide() override;
     void OnMsg(const std::string& name, int a, int b) override;

@@ -104,8 +104,8 @@ void Tip(const std::string& text) {
 
 }  // namespace
 
-bool FormationWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool FormationWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     m_pFormationPart = FindWidget("FormationPart");
     m_pListView = FindWidget<engine::ui::ListView>(m_pFormationPart, "ListView");
     m_pReturnBtn = FindWidget("ReturnBtn");

@@ -35,7 +35,7 @@ public:
         engine::Node* basePart = nullptr;
     };
 
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     int GetWndType() const override { return WND_FORMATION; }
     void OnShow() override;
     void OnHide() override;

@@ -36,8 +36,8 @@ FuncWnd::~FuncWnd() {
     }
 }
 
-bool FuncWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool FuncWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     m_pGreyBg = FindWidget("GreyBg");
     m_pTopPartNode = FindWidget("TopPart");
     TopPart* top = TopPart::create(m_pTopPartNode);

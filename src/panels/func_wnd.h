@@ -26,7 +26,7 @@ public:
     static constexpr int kTabCount = 4;
 
     ~FuncWnd() override;
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     void OnShow() override;
     void OnHide() override;
     void OnMsg(const std::string& name, int a, int b) override;

@@ -29,8 +29,8 @@ void ShowIcon(engine::Node* part, const std::string& icon) {
 
 }  // namespace
 
-bool PrizeTipsWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool PrizeTipsWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     m_pRoot2 = FindWidget("root");
     m_pHaloBack = FindWidget(m_pRoot2, "haloBack");
     m_pHaloFront = FindWidget(m_pRoot2, "haloFront");

@@ -11,7 +11,7 @@ public:
     static constexpr float kShowLock = 0.5f;
     static constexpr float kHideLock = 2.0f;
 
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     void OnShow() override;
     void OnHide() override;
     void OnMsg(const std::string& name, void* record) override;

@@ -30,8 +30,8 @@ std::string SlotName(const char* prefix, int number) {
 
 }  // namespace
 
-bool TowerDetailWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool TowerDetailWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     m_pDelayPart = FindWidget("delayPart");
     m_pStartText = FindWidget(m_pDelayPart, "startDealyText");
     m_pEndText = FindWidget(m_pDelayPart, "endDealyText");

@@ -19,7 +19,7 @@ public:
     static constexpr int kMaxWholeSeconds = 59;
     static constexpr float kMaxDelay = 60.0f;
 
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     int GetWndType() const override { return WND_TOWER_DETAIL; }
     void OnShow() override;
     void OnHide() override;

@@ -33,8 +33,8 @@ int PanelOfKind(int kind) {
 
 }  // namespace
 
-bool ConfirmWnd::init(const WndSpec& spec) {
-    if (!PopupWnd::init(spec)) return false;
+bool ConfirmWnd::init(const WndSpec& row) {
+    if (!PopupWnd::init(row)) return false;
     for (int i = 0; i < 3; ++i) {
         Panel& panel = m_panels[i];
         panel.root = FindWidget(kPanelNames[i]);

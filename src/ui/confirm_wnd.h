@@ -21,7 +21,7 @@ enum eTipsType {
 // The message and question box of every module (UIManager::PopTipsWnd).
 class ConfirmWnd : public PopupWnd {
 public:
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
 
     // Shows the kind's panel with the text (a string key, or a raw text when the key has none); the
     // callback gets true for confirm, false for cancel or the back key.

@@ -11,8 +11,8 @@ const int kBackgroundConfirmsKind = 2;
 
 }  // namespace
 
-bool InputWnd::init(const WndSpec& spec) {
-    if (!PopupWnd::init(spec)) return false;
+bool InputWnd::init(const WndSpec& row) {
+    if (!PopupWnd::init(row)) return false;
     m_pPanel = FindWidget("YesNoPart");
     if (!m_pPanel) return false;
     m_pInput = FindWidget<engine::ui::TextField>(m_pPanel, "input");

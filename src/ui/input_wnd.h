@@ -13,7 +13,7 @@ class TextField;
 // false and an empty text on cancel or the back key.
 class InputWnd : public PopupWnd {
 public:
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
 
     // Kind 0 shows the input panel with the key's text (or the key) as placeholder; other kinds show none.
     void Popup(int kind, const std::string& placeholderKey, std::function<void(bool, std::string&)> callback);

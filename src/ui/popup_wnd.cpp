@@ -19,8 +19,8 @@ engine::FiniteTimeAction* NamedAction(const char* id) {
 
 }  // namespace
 
-bool PopupWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool PopupWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     setVisible(false);
     return true;
 }

@@ -18,7 +18,7 @@ class Widget;
 class PopupWnd : public WndBase {
 public:
     // Starts hidden.
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     // Showing the window by type alone leaves it hidden; only a popup shows it.
     void OnShow() override {}
     // Closes with the result as it stands.

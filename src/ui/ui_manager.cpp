@@ -48,7 +48,7 @@ bool UIManager::Create() {
 }
 
 void UIManager::RegisterWindows(const std::vector<WndSpec>& table) {
-    for (const WndSpec& spec : table) m_mapSpecs.insert_or_assign(spec.type, spec);
+    for (const WndSpec& row : table) m_mapSpecs.insert_or_assign(row.type, row);
 }
 
 const WndSpec* UIManager::GetWndSpec(int type) const {
@@ -78,8 +78,8 @@ void UIManager::OnCanvasGone(CanvasWatch* watch) {
 WndBase* UIManager::CreateWnd(int type) {
     auto test = m_mapTestCreators.find(type);
     if (test != m_mapTestCreators.end()) return test->second ? test->second() : nullptr;
-    const WndSpec* spec = GetWndSpec(type);
-    return spec && spec->make ? spec->make(*spec) : nullptr;
+    const WndSpec* row = GetWndSpec(type);
+    return row && row->make ? row->make(*row) : nullptr;
 }
 
 void UIManager::PreloadWnd(int type) {

@@ -19,8 +19,8 @@ void SetVisible(engine::Node* node, bool visible) {
 
 }  // namespace
 
-bool WaitWnd::init(const WndSpec& spec) {
-    if (!WndBase::init(spec)) return false;
+bool WaitWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
     setVisible(false);
     m_pBird = FindWidget("brid");
     for (int i = 0; i < 3; ++i) m_pDots[i] = FindWidget(engine::StringUtils::format("dot%d", i + 1));

@@ -7,7 +7,7 @@
 // and counting dots after 0.5 s, and hides itself after 60 s.
 class WaitWnd : public WndBase {
 public:
-    bool init(const WndSpec& spec) override;
+    bool init(const WndSpec& row) override;
     void OnShow() override;
     void OnHide() override;
     bool OnReturnKey() override { return true; }

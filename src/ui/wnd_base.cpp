@@ -133,25 +133,25 @@ WndBase::~WndBase() {
     UnregisterLocalizeEvent();
 }
 
-bool WndBase::init(const WndSpec& spec) {
+bool WndBase::init(const WndSpec& row) {
     if (!Node::init()) return false;
     m_nWndID = 0;
-    m_nWndType = spec.type;
-    m_pGreyLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, spec.greyAlpha & 0xff), kGreyLayerSize,
+    m_nWndType = row.type;
+    m_pGreyLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, row.greyAlpha & 0xff), kGreyLayerSize,
                                               kGreyLayerSize);
     m_pGreyLayer->setVisible(false);
     addChild(m_pGreyLayer);
     m_bGreyVisible = false;
 
-    if (!spec.layout.empty()) {
-        m_pRoot = engine::ui::LayoutLoader::load(spec.layout);
+    if (!row.layout.empty()) {
+        m_pRoot = engine::ui::LayoutLoader::load(row.layout);
         if (!m_pRoot) return false;
         m_pRoot->setContentSize(engine::Director::getInstance()->getVisibleSize());
         engine::ui::LayoutLoader::doLayout(m_pRoot);
         addChild(m_pRoot);
     }
     ParseNodeLocalizeProp(m_pRoot);
-    if (spec.localize) RegisterLocalizeEvent();
+    if (row.localize) RegisterLocalizeEvent();
     return true;
 }
 

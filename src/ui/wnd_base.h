@@ -52,7 +52,7 @@ public:
     // Takes the row's type, loads its layout (none for an empty name) sized to the visible size over a grey
     // layer of its alpha, and registers for language changes when the row localises; false when the layout
     // does not load.
-    virtual bool init(const WndSpec& spec);
+    virtual bool init(const WndSpec& row);
     virtual void SetWndID(int id) { m_nWndID = id; }
     virtual void SetGreyLayerVisible(bool visible);
     virtual int GetWndID() const { return m_nWndID; }

@@ -17,11 +17,11 @@ struct WndSpec {
     std::string layout;
     int greyAlpha;
     bool localize;
-    WndBase* (*make)(const WndSpec& spec);
+    WndBase* (*make)(const WndSpec& row);
 };
 
-// The maker of a row whose window is of class T; T's init(spec) starts with its base's.
+// The maker of a row whose window is of class T; T's init(row) starts with its base's.
 template <class T>
-WndBase* MakeWnd(const WndSpec& spec) {
-    return engine::create<T>(spec);
+WndBase* MakeWnd(const WndSpec& row) {
+    return engine::create<T>(row);
 }
