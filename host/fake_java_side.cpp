@@ -25,6 +25,8 @@ namespace {
 const char kStoreClass[] = "org/kestrel/cpp/IAPManager";
 const char kAppClass[] = "org/kestrel/cpp/AppActivity";
 const char kAnalyticsClass[] = "org/kestrel/cpp/AnalyticsManager";
+const char kAdsClass[] = "org/kestrel/cpp/ADManager";
+const double kVideoSeconds = 2.0;
 const double kPayAnswerSeconds = 1.0;
 // Calls whose arguments carry a store token: the Java log tells only their sizes.
 const char* const kQuietMethods[] = {"ConsumeOrder"};
@@ -93,7 +95,8 @@ void WriteValue(rapidjson::Writer<rapidjson::StringBuffer>& out, const FakeJava:
 
 }  // namespace
 
-FakeJavaSide::FakeJavaSide(Store store, const std::string& javaLog) : _store(store), _javaLogPath(javaLog) {}
+FakeJavaSide::FakeJavaSide(Store store, Ads ads, const std::string& javaLog)
+    : _store(store), _ads(ads), _javaLogPath(javaLog) {}
 
 FakeJavaSide::~FakeJavaSide() {
     {
@@ -125,6 +128,7 @@ bool FakeJavaSide::install(std::string& error) {
     FakeJava::reset();
     registerStore();
     registerApp();
+    registerAds();
     _thread = std::thread([this] { run(); });
     return true;
 }
@@ -141,7 +145,8 @@ void FakeJavaSide::advance(double seconds) {
 
 void FakeJavaSide::answerAfter(double seconds, std::function<void()> deliver) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _answers.push_back({_now + seconds, std::move(deliver)});
+    // Never due at the time it was given: an answer leaves with the next release, not during the frame.
+    _answers.push_back({_now + std::max(seconds, 1e-9), std::move(deliver)});
 }
 
 // The Java thread: delivers the answers that are due, in the order they were given.
@@ -165,22 +170,24 @@ void FakeJavaSide::run() {
     }
 }
 
-void FakeJavaSide::log(const char* classPath, const char* name, const std::vector<FakeJava::Value>& args) {
+void FakeJavaSide::log(const char* kind, const char* classPath, const char* name,
+                       const std::vector<FakeJava::Value>& args) {
     if (!_javaLog) return;
     const bool quiet = std::any_of(std::begin(kQuietMethods), std::end(kQuietMethods),
                                    [name](const char* q) { return std::string(q) == name; });
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> out(text);
     out.StartObject();
+    out.Key(kind);
+    out.String(name);
     out.Key("class");
     out.String(classPath);
-    out.Key("method");
-    out.String(name);
     out.Key("args");
     out.StartArray();
     for (const FakeJava::Value& arg : args) WriteValue(out, arg, quiet);
     out.EndArray();
     out.EndObject();
+    std::lock_guard<std::mutex> lock(_logMutex);
     std::fprintf(_javaLog, "%s\n", text.GetString());
     std::fflush(_javaLog);
 }
@@ -188,7 +195,7 @@ void FakeJavaSide::log(const char* classPath, const char* name, const std::vecto
 void FakeJavaSide::expose(const char* classPath, const char* name, const char* signature, Handler handler) {
     FakeJava::registerStatic(classPath, name, signature,
                              [this, classPath, name, handler](const std::vector<FakeJava::Value>& args) {
-                                 log(classPath, name, args);
+                                 log("call", classPath, name, args);
                                  return handler(args);
                              });
 }
@@ -199,9 +206,11 @@ void FakeJavaSide::registerStore() {
         for (const sShopItemInfo& item : DataCenter::GetInstance()->GetAllShopItemInfo())
             products.emplace_back(item.feeId, DataCenter::GetInstance()->GetStringResInfo(item.price));
         products.emplace_back("Misc_FillHand", "$0.99");
-        answerAfter(0, [products] {
+        answerAfter(0, [this, products] {
+            log("answer", kStoreClass, "initSucResult", {});
             Java_org_kestrel_cpp_IAPManager_initSucResult(FakeJava::env(), nullptr);
             for (const auto& [id, price] : products) {
+                log("answer", kStoreClass, "productInfoResult", {id, price, "", ""});
                 JavaText a(id), b(price), c(""), d("");
                 Java_org_kestrel_cpp_IAPManager_productInfoResult(FakeJava::env(), nullptr, a.value, b.value,
                                                                   c.value, d.value);
@@ -212,7 +221,8 @@ void FakeJavaSide::registerStore() {
     expose(kStoreClass, "pay", "(Ljava/lang/String;)V", [this](const std::vector<FakeJava::Value>& args) {
         const std::string product = args.empty() ? std::string() : args[0].asString();
         if (_store == Store::DECLINE) {
-            answerAfter(kPayAnswerSeconds, [product] {
+            answerAfter(kPayAnswerSeconds, [this, product] {
+                log("answer", kStoreClass, "purchaseFailRet", {product});
                 JavaText id(product);
                 Java_org_kestrel_cpp_IAPManager_purchaseFailRet(FakeJava::env(), nullptr, id.value);
             });
@@ -227,7 +237,8 @@ void FakeJavaSide::registerStore() {
                                    "\",\"purchaseToken\":\"token-" + order +
                                    "\",\"purchaseTime\":" + std::to_string(stamp) + "}";
         const std::string signature = Sign(_storeKeyPem, record);
-        answerAfter(kPayAnswerSeconds, [product, record, signature] {
+        answerAfter(kPayAnswerSeconds, [this, product, record, signature] {
+            log("answer", kStoreClass, "purchaseRet", {product});
             JavaText id(product), data(record), sig(signature);
             Java_org_kestrel_cpp_IAPManager_purchaseRet(FakeJava::env(), nullptr, id.value, data.value,
                                                         sig.value);
@@ -247,4 +258,18 @@ void FakeJavaSide::registerApp() {
            [](const auto&) { return FakeJava::Value(""); });
     expose(kAnalyticsClass, "putEvent", "(Ljava/lang/String;Ljava/util/Map;)V",
            [](const auto&) { return FakeJava::Value(); });
+}
+
+void FakeJavaSide::registerAds() {
+    expose(kAdsClass, "canPlayVideoAd", "()Z",
+           [this](const auto&) { return FakeJava::Value(_ads != Ads::NONE); });
+    expose(kAdsClass, "playVideoAd", "()V", [this](const auto&) {
+        const int watched = _ads == Ads::WATCH ? 1 : 0;
+        answerAfter(kVideoSeconds, [this, watched] {
+            log("answer", kAdsClass, "onPlayVideoResult", {watched});
+            Java_org_kestrel_cpp_ADManager_onPlayVideoResult(FakeJava::env(), nullptr, watched);
+        });
+        return FakeJava::Value();
+    });
+    expose(kAdsClass, "updateConfig", "(Ljava/lang/String;)V", [](const auto&) { return FakeJava::Value(); });
 }

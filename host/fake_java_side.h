@@ -16,9 +16,11 @@
 class FakeJavaSide {
 public:
     enum class Store { ACCEPT, DECLINE };
+    // Rewarded videos: watched to the reward, skipped, or none to play.
+    enum class Ads { WATCH, SKIP, NONE };
 
-    // javaLog: each Java call as a JSON line (empty: none).
-    FakeJavaSide(Store store, const std::string& javaLog);
+    // javaLog: each Java call and each answer as a JSON line (empty: none).
+    FakeJavaSide(Store store, Ads ads, const std::string& javaLog);
     ~FakeJavaSide();
     FakeJavaSide(const FakeJavaSide&) = delete;
     FakeJavaSide& operator=(const FakeJavaSide&) = delete;
@@ -38,12 +40,17 @@ private:
     void answerAfter(double seconds, std::function<void()> deliver);
     // Registers a method whose calls go to the Java log first.
     void expose(const char* classPath, const char* name, const char* signature, Handler handler);
-    void log(const char* classPath, const char* name, const std::vector<engine::FakeJava::Value>& args);
+    // One line of the Java log: a call into Java ("call") or an answer through a native ("answer").
+    void log(const char* kind, const char* classPath, const char* name,
+             const std::vector<engine::FakeJava::Value>& args);
     void registerStore();
     void registerApp();
+    void registerAds();
     void run();
 
     Store _store;
+    Ads _ads;
+    std::mutex _logMutex;
     std::string _javaLogPath;
     std::FILE* _javaLog = nullptr;
     std::string _storeKeyPem;

@@ -142,6 +142,16 @@ std::string setStore(const std::string& value, HostOptions& options) {
     return "";
 }
 
+std::string setAds(const std::string& value, HostOptions& options) {
+    static const char* const kModes[] = {"watch", "skip", "none"};
+    for (int mode = 0; mode < 3; ++mode)
+        if (value == kModes[mode]) {
+            options.ads = mode;
+            return "";
+        }
+    return "watch, skip or none";
+}
+
 // Every option of game-host, in the order --help and the README list them.
 const OptionRow kOptions[] = {
     {"--resources", "DIR", "resource root searched first", setText<&HostOptions::resources>},
@@ -173,7 +183,9 @@ const OptionRow kOptions[] = {
      setServer},
     {"--offline", "", "play without a game server: every request fails at once", setOffline},
     {"--store", "accept|decline", "how the host's store answers a payment (default accept)", setStore},
-    {"--java-log", "FILE", "each call into the Java side as a JSON line", setText<&HostOptions::javaLog>},
+    {"--ads", "watch|skip|none", "how the host's rewarded videos end (default watch)", setAds},
+    {"--java-log", "FILE", "each call into the Java side and each answer as a JSON line",
+     setText<&HostOptions::javaLog>},
     {"-h, --help", "", "print this list and exit", setHelp},
 };
 

@@ -219,7 +219,7 @@ bool HostRunner::setUp() {
     if (!_options.input.empty() && !_script.load(_options.input, error)) return fail("input: " + error);
     _java = std::make_unique<FakeJavaSide>(
         _options.storeDeclines ? FakeJavaSide::Store::DECLINE : FakeJavaSide::Store::ACCEPT,
-        _options.javaLog);
+        static_cast<FakeJavaSide::Ads>(_options.ads), _options.javaLog);
     if (!_java->install(error)) return fail("Java side: " + error);
     return setUpServer();
 }

@@ -13,4 +13,5 @@ JNIEXPORT void JNICALL Java_org_kestrel_cpp_IAPManager_purchaseRet(JNIEnv* env, 
                                                                    jstring purchaseData, jstring signature);
 JNIEXPORT void JNICALL Java_org_kestrel_cpp_IAPManager_purchaseFailRet(JNIEnv* env, jclass,
                                                                        jstring productId);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_ADManager_onPlayVideoResult(JNIEnv* env, jclass, jint result);
 }
