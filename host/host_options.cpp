@@ -136,6 +136,22 @@ std::string setBossStage(const std::string& value, HostOptions& options) {
     return "";
 }
 
+std::string setStore(const std::string& value, HostOptions& options) {
+    if (value != "accept" && value != "decline") return "accept or decline";
+    options.storeDeclines = value == "decline";
+    return "";
+}
+
+std::string setAds(const std::string& value, HostOptions& options) {
+    static const char* const kModes[] = {"watch", "skip", "none"};
+    for (int mode = 0; mode < 3; ++mode)
+        if (value == kModes[mode]) {
+            options.ads = mode;
+            return "";
+        }
+    return "watch, skip or none";
+}
+
 // Every option of game-host, in the order --help and the README list them.
 const OptionRow kOptions[] = {
     {"--resources", "DIR", "resource root searched first", setText<&HostOptions::resources>},
@@ -166,6 +182,10 @@ const OptionRow kOptions[] = {
      "this process, its database server.sqlite3 in the data folder",
      setServer},
     {"--offline", "", "play without a game server: every request fails at once", setOffline},
+    {"--store", "accept|decline", "how the host's store answers a payment (default accept)", setStore},
+    {"--ads", "watch|skip|none", "how the host's rewarded videos end (default watch)", setAds},
+    {"--java-log", "FILE", "each call into the Java side and each answer as a JSON line",
+     setText<&HostOptions::javaLog>},
     {"-h, --help", "", "print this list and exit", setHelp},
 };
 

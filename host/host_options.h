@@ -34,6 +34,11 @@ struct HostOptions {
     int bossStage = 0;
     std::string server;    // the game server's base address; empty: a loopback server in this process
     bool offline = false;  // no game server at all
+    // The host's Java side: --store decline refuses every payment, --ads how videos end, --java-log writes
+    // each Java call and answer.
+    bool storeDeclines = false;
+    int ads = 0;  // --ads: 0 watch, 1 skip, 2 none
+    std::string javaLog;
     bool help = false;
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.

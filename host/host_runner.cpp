@@ -149,6 +149,7 @@ bool HostRunner::stopped() const {
 bool HostRunner::step(bool present) {
     Director* director = Director::getInstance();
     startDueBossStage();
+    _java->advance(static_cast<double>(_frame) * kFrameSeconds);
     for (const InputScript::Event& event : _script.takeDue(static_cast<double>(_frame) * kFrameSeconds)) {
         deliver(event);
     }
@@ -216,6 +217,10 @@ bool HostRunner::setUp() {
     }
     std::string error;
     if (!_options.input.empty() && !_script.load(_options.input, error)) return fail("input: " + error);
+    _java = std::make_unique<FakeJavaSide>(
+        _options.storeDeclines ? FakeJavaSide::Store::DECLINE : FakeJavaSide::Store::ACCEPT,
+        static_cast<FakeJavaSide::Ads>(_options.ads), _options.javaLog);
+    if (!_java->install(error)) return fail("Java side: " + error);
     return setUpServer();
 }
 

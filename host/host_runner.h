@@ -6,6 +6,7 @@
 
 #include "desktop_window.h"
 #include "engine/render/software_renderer.h"
+#include "fake_java_side.h"
 #include "host_options.h"
 #include "input_script.h"
 #include "screenshot_taker.h"
@@ -65,6 +66,7 @@ private:
     ScreenshotTaker _windowShots;
     engine::SoftwareRenderer _renderer;
     std::unique_ptr<DesktopWindow> _window;
+    std::unique_ptr<FakeJavaSide> _java;
     engine::GLView* _view = nullptr;
     std::FILE* _logFile = nullptr;
     bool _inBackground = false;

@@ -11,6 +11,7 @@
 #include "data/scene_config.h"
 #include "data/shop_config.h"
 #include "data/tower_config.h"
+#include "world/angle_manager.h"
 #include "world/item_manager.h"
 
 namespace {
@@ -116,6 +117,10 @@ bool ItemRows(const Element*, int depth, const char* attribute) {
     return depth == 1 && ItemManager::ReadsRowAttribute(attribute);
 }
 
+bool AngelRows(const Element*, int depth, const char* attribute) {
+    return AngleManager::ReadsAttribute(depth, attribute);
+}
+
 struct CheckedTable {
     const char* path;
     Reads reads;
@@ -152,6 +157,8 @@ const CheckedTable kCheckedTables[] = {
     {"Config/BossStageConfig.xml", BossStageRows},
     // The item manager's own table, read at its start-up step.
     {"Config/ItemConfig.xml", ItemRows},
+    // The angel manager's, read at its start-up step.
+    {"Config/AngleConfig.xml", AngelRows},
 };
 
 void CollectUnread(const std::string& path, Reads reads, const Element* element, int depth,

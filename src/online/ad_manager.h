@@ -2,24 +2,32 @@
 
 #include <functional>
 
-// The bridge to the rewarded video ads on the Java side. For now it only takes its place in the start-up
-// chain; the bridge joins later.
+// The bridge to the rewarded video ads on the Java side: asks whether a video can play, plays one for a
+// caller and hands the caller the result (true when the video was watched to the reward).
 class ADManager {
 public:
-    static ADManager* GetInstance();
+    using VideoCallback = std::function<void(bool)>;
 
+    static ADManager* GetInstance();
+    virtual ~ADManager() = default;
+
+    // Start-up step: the ad configuration; always true.
     bool Create();
-    // Whether a rewarded video can be played now. No video until the bridge joins.
-    bool GetCanPlayVideoAd();
-    // Plays a rewarded video; the callback gets whether it was watched to the reward. False when none starts
-    // (the callback is then never called): no video until the bridge joins.
-    bool PlayVideoAd(std::function<void(bool)> callback);
-    // The video's result from the Java side, for the stored callback; none is stored until the bridge joins.
+    bool GetCanPlayVideoAd() const;
+    // False without a playable video or a callback; else the callback replaces a waiting one (which is never
+    // called) and the video starts; false when the Java side cannot start it (the callback stays).
+    bool PlayVideoAd(VideoCallback callback);
+    // On the game thread: the waiting callback hears the result once.
     void OnPlayVideoAdResult(bool watched);
+    // A later result reaches nobody.
+    void RemoveCallback() { m_fnCallback = nullptr; }
+    // Hands the server's ad configuration to the Java side; nothing until the server client asks for it.
+    void UpdateAdConfig() {}
 
 private:
     ADManager() = default;
 
     friend class GameServices;  // deletes the instance between tests
     static ADManager* s_Instance;
+    VideoCallback m_fnCallback;
 };

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The analytics bridge to the Java side: an event is a name with string pairs. For now the events are
-// recorded and not yet handed to the Java side.
+// The analytics bridge to the Java side: an event is a name with string pairs, sent as a java.util.Map; also
+// the app's channel, version and manifest values. Each event sent is also kept for the tests to read.
 class AnalyticsManager {
 public:
     struct sRecordedEvent {
@@ -15,12 +15,14 @@ public:
 
     static AnalyticsManager* GetInstance();
 
+    virtual ~AnalyticsManager() = default;
+
     // Start-up step; always true.
     bool Create() { return true; }
-    // The app's version text from the Java side; empty while the bridge is not there.
-    std::string GetVersion() const { return std::string(); }
-    // The app's channel text from the Java side; empty while the bridge is not there.
-    std::string GetChannel() const { return std::string(); }
+    // The Java side's texts; empty when the method is missing or gives null.
+    std::string GetMetaData(const std::string& name) const;
+    std::string GetChannel() const;
+    std::string GetVersion() const;
 
     void putEvent(const std::string& name);
     void putEvent(const std::string& name, const std::string& key, const std::string& value);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_services.h"
+#include "engine/jni/fake_java.h"
 #include "engine/platform/file_utils.h"
 #include "engine/testing/engine_fixture.h"
 #include "online/net_manager.h"
@@ -18,8 +19,16 @@ protected:
     void SetUp() override {
         ResetGameForTest(options());
         NetManager::SetAddressForTest("http://127.0.0.1:9/gildmere/");
+        AnswerStoreStartup();
     }
     void TearDown() override { ResetGameForTest(options()); }
+
+    // The app's Java side has a store that starts when asked and never reports back; a test of the store
+    // answers for itself.
+    static void AnswerStoreStartup() {
+        engine::FakeJava::registerStatic("org/kestrel/cpp/IAPManager", "startup", "()V",
+                                         [](const auto&) { return engine::FakeJava::Value(); });
+    }
 
     // Makes `path` read as `text`, ahead of every search root.
     static void SetFile(const std::string& path, const std::string& text) {

@@ -418,6 +418,32 @@ def item_rows():
     return rows
 
 
+# ---- the angel: the same three levels in every scene group
+
+ANGEL_COSTS = [1000, 5000, 20000]
+ANGEL_GEMS = [5, 10, 20]
+ANGEL_COINS = [500, 2000, 8000]
+ANGEL_BULLETS = [dict(),
+                 dict(splitBulletID=17, extraSplitBulletID=170),
+                 dict(splitBulletID=17, extraSplitBulletID=170, xichenqiBulletID=1000, extraXichenqiBulletID=1010)]
+
+
+def angel_lines():
+    lines = ["<root %s>" % attrs(dict(appearRange="40,560,400,200,40,320,400,200", rangeStayTime="2,4"))]
+    for _ in SCENES:
+        lines.append("  <scene>")
+        for level in range(len(ANGEL_COSTS)):
+            row = dict(level=level, lingerTime=20, maxTouchNum=3, touchCD=0.5, appearCD="30,60", res="angel1",
+                       speed=120, angryTime=3, angrySpeed=240, cost=ANGEL_COSTS[level], collider="-40,-40,80,80",
+                       gemNum=ANGEL_GEMS[level], gemExtraNum=2 * ANGEL_GEMS[level], coinNum=ANGEL_COINS[level],
+                       extraCoinNum=2 * ANGEL_COINS[level])
+            row.update(ANGEL_BULLETS[level])
+            row.update(title="AngelTitle%d" % level, desc="AngelDesc%d" % level)
+            lines.append("    " + element("angel", row))
+        lines.append("  </scene>")
+    return lines + ["</root>"]
+
+
 # ---- string tables
 
 from strings import english_texts, first_texts, translations  # noqa: E402
@@ -457,6 +483,7 @@ def main():
     write("BossConfig.xml", boss_lines())
     flat_table("BossStageConfig.xml", stage_rows(), dict(infiniteStartStageID=10, nextChallengeCD=120), row_name="stage")
     flat_table("ItemConfig.xml", item_rows(), row_name="item")
+    write("AngleConfig.xml", angel_lines())
     for language, suffix in enumerate(LANGUAGE_FILES):
         write("StringResConfig-%s.xml" % suffix, string_lines(language))
 

@@ -1,7 +1,7 @@
 // make_save: writes a stored-settings file whose player record has bought bases, hired collectors and placed
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
-//   make_save [--reset-ready] [--boss-run] DATA_DIR
+//   make_save [--reset-ready] [--boss-run] [--angel LEVEL] DATA_DIR
 //
 // With --reset-ready the player already stored in DATA_DIR is lifted to where a run can be reset: scene 2
 // with its scene line open (box, click power and coin cap at 1; auto-click, collector and angel at 0),
@@ -11,7 +11,9 @@
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/data_center.h"
@@ -30,6 +32,7 @@ constexpr struct {
 constexpr int kCollectorLevel = 1;
 constexpr long long kMoney = 5000;
 constexpr int kTutorialOver = 2200;
+constexpr float kAngelWait = 3.0f;
 
 constexpr long long kResetReadyMoney = 2000000;
 constexpr long long kResetReadyRunMoney = 150000000000LL;
@@ -61,8 +64,18 @@ void BuildWorld(SaveDataCenter* save) {
 struct sOptions {
     bool resetReady = false;
     bool bossRun = false;
+    int angelLevel = -1;  // -1: the angel is not bought
     const char* folder = nullptr;
 };
+
+// A level: a whole number from 0 up.
+bool ReadLevel(const char* text, int& level) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > INT_MAX) return false;
+    level = static_cast<int>(value);
+    return true;
+}
 
 // The options in any order around the one folder; false on anything else.
 bool ReadOptions(int argc, char** argv, sOptions& options) {
@@ -71,6 +84,8 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
             options.resetReady = true;
         } else if (std::strcmp(argv[i], "--boss-run") == 0) {
             options.bossRun = true;
+        } else if (std::strcmp(argv[i], "--angel") == 0) {
+            if (++i == argc || !ReadLevel(argv[i], options.angelLevel)) return false;
         } else if (argv[i][0] == '-' || options.folder) {
             return false;
         } else {
@@ -84,7 +99,7 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
 int main(int argc, char** argv) {
     sOptions options;
     if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: make_save [--reset-ready] [--boss-run] DATA_DIR\n");
+        std::fprintf(stderr, "usage: make_save [--reset-ready] [--boss-run] [--angel LEVEL] DATA_DIR\n");
         return 2;
     }
     const bool resetReady = options.resetReady;
@@ -107,6 +122,11 @@ int main(int argc, char** argv) {
     if (options.bossRun) {
         save->GetGlobalData(false)->m_nBossStage = 0;
         save->GetGlobalData(false)->m_nGuidStep = kTutorialOver;
+    }
+    if (options.angelLevel >= 0) {
+        // Bought at that level, the first visit due a few seconds into the run.
+        save->GetGlobalData(false)->m_nAngleLevel = options.angelLevel;
+        save->GetGlobalData(false)->m_fAngleWaitTime = kAngelWait;
     }
     save->SaveGlobalData(save->GetGlobalData(), true);
     engine::UserDefault::getInstance()->flush();
