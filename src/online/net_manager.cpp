@@ -377,7 +377,9 @@ bool NetManager::GetAdConfig(std::function<void(bool, std::string&)> cb) {
     AddString(doc, "platform", kPlatform);
     AddString(doc, "channel", g_Channel);
     return Post("common/getAdConfig", doc, [this, cb](bool ok, rapidjson::Document& reply) {
-        auto config = ok ? reply.FindMember("config") : reply.MemberEnd();
+        // A failed exchange may hand over a reply that is no object: it has no members to look in.
+        if (ok && !reply.IsObject()) ok = false;
+        auto config = ok ? reply.FindMember("config") : rapidjson::Value::MemberIterator();
         if (ok && config == reply.MemberEnd()) {
             SetMissing("no config");
             ok = false;
