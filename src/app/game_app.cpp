@@ -12,6 +12,7 @@
 #include "online/client_manager.h"
 #include "online/net_manager.h"
 #include "online/offline_prize_manager.h"
+#include "online/online_windows.h"
 #include "panels/panel_windows.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_windows.h"
@@ -26,7 +27,7 @@ const float kTallScreenRatio = 1.6f;
 
 // The window table of each folder that has windows.
 const std::vector<WndSpec>& (*const kWindowTables[])() = {&UiWindows, &AppWindows, &PanelWindows,
-                                                          &BossWindows};
+                                                          &BossWindows, &OnlineWindows};
 
 }  // namespace
 

@@ -49,6 +49,9 @@ set(src_edges
   "src/online   : engine src/data"
   # the envelope's digest and XOR helpers; the confirm boxes and windows the session and visits open
   "src/online   : src/common src/ui"
+  # upward, as the boss folder's windows: the social window and the visited world drive the field, the
+  # panels' tools, red dots, prize windows and settings tab
+  "src/online   : src/app src/effects src/panels src/tutorial src/world"
   "src/ui       : engine src/common src/data src/effects"
   # upward: the window manager's start-up step sets up the reminder engine first
   "src/ui       : src/panels"
