@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "boss/boss_config.h"
 #include "boss/boss_thing.h"
+#include "data/boss_config.h"
 #include "engine/armature/armature_animation.h"
 #include "engine/base/geometry.h"
 

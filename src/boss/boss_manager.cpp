@@ -14,6 +14,8 @@
 #include "boss/boss_events.h"
 #include "common/custom_events.h"
 #include "common/tools.h"
+#include "data/config_field.h"
+#include "data/config_row.h"
 #include "data/data_center.h"
 #include "data/global_data.h"
 #include "data/save_data_center.h"
@@ -122,10 +124,13 @@ bool BossManager::LoadBossConfig(bool reload) {
     if (!ParseFile(kBossFile, document)) return false;
     const tinyxml2::XMLElement* root = document.RootElement();
     m_appearInfo = sBossAppearInfo();
-    m_appearInfo.Read(root);
+    ReadConfigRow(ConfigRow(root), m_appearInfo);
     for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         sBossInfo fresh;
-        fresh.Read(e);
+        ReadConfigRow(ConfigRow(e), fresh);
+        for (const tinyxml2::XMLElement* phase = e->FirstChildElement(); phase;
+             phase = phase->NextSiblingElement())
+            RecordFields<sBossInfo>::kPhaseList.Read(ConfigRow(phase), fresh);
         auto found = m_mapBoss.find(fresh.m_nID);
         if (reload && found != m_mapBoss.end()) fresh.KeepOnReload(found->second);
         m_mapBoss[fresh.m_nID] = std::move(fresh);
@@ -145,7 +150,7 @@ bool BossManager::LoadBossStageConfig(bool reload) {
         const bool known = m_mapStage.count(id) != 0;
         sBossStageInfo& stage = m_mapStage[id];
         if (!known || !reload) stage = sBossStageInfo();
-        stage.Read(e, reload && known);
+        ReadConfigRow(ConfigRow(e), stage, reload && known ? RowPass::kReload : RowPass::kFirstLoad);
         if (stage.m_vecPreStageID.empty()) m_mapFirstStageOfType[stage.m_nType] = stage.m_nID;
         int& last = m_mapLastStageOfType[stage.m_nType];
         last = std::max(last, stage.m_nID);

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "boss/boss_config.h"
+#include "data/boss_config.h"
 
 namespace engine {
 class Armature;

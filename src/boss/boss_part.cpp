@@ -1,9 +1,9 @@
 #include "boss/boss_part.h"
 
-#include "boss/boss_config.h"
 #include "boss/boss_manager.h"
 #include "common/sound_manager.h"
 #include "common/tools.h"
+#include "data/boss_config.h"
 #include "data/data_center.h"
 #include "data/global_data.h"
 #include "data/save_data_center.h"

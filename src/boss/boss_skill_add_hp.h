@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 // A heal of the shielded boss: it flies back to its boss and restores a share of the total HP on arrival.
 class BossSkillAddHP : public BossSkillObject {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 // A destructible ball of a charge: when the charge completes, each surviving ball turns into its boss's
 // skill object; destroying every ball interrupts the charge. It carries the beam drawn to it from the boss.

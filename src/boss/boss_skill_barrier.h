@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 // A wall the dividing boss leaves where a ball was: bullets hitting it are used up on it.
 class BossSkillBarrier : public BossSkillObject {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 class TowerBase;
 

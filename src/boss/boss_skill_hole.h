@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 // A hole of the bullet-eating boss: after a short delay it pulls in the bullets within its radius (never a
 // satellite) and eats them, until its capacity is used up.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 // A pet of the dividing boss that runs sideways across the world, turning at both edges, until shot down.
 class BossSkillPet : public BossSkillObject {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/boss_config.h"
 #include "boss/boss_skill_object.h"
+#include "data/boss_config.h"
 
 // A time thief of the shielded boss: its effect flies over the UI layer to the fight-time display and cuts
 // the fight time on arrival, unless the time-lock item holds the timer.

@@ -1,10 +1,10 @@
 #include "data/config_attribute_check.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include <tinyxml2.h>
 
+#include "data/boss_config.h"
 #include "data/bullet_config.h"
 #include "data/config_field.h"
 #include "data/config_row.h"
@@ -63,54 +63,17 @@ bool WordRows(const Element* element, int depth, const char* attribute) {
     return Is(element->Name(), "node") && Rows<sTowerWordInfo>(element, depth, attribute);
 }
 
-bool OneOf(const char* attribute, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (Is(attribute, name)) return true;
-    return false;
-}
-
 // The boss table (read by the boss manager): root timings, bosses, their phases.
 bool BossRows(const Element*, int depth, const char* attribute) {
-    if (depth == 0)
-        return OneOf(attribute,
-                     {"appearPosY", "forceWanderTime", "idleTime", "escapeInWaitTime", "returnWaitTime",
-                      "dieToDropCoinTime", "awayToFadeOutTime", "dieToCollectCoinTime"});
-    if (depth == 2)
-        return OneOf(attribute, {"hpPerMoreThen", "dropCoin", "skillBall", "skillBallPosID", "skillBallLink",
-                                 "skillBarrier", "skillPet", "scale", "skillBubble", "skillHole",
-                                 "skillAddHP", "skillReduceTime", "shield"});
-    if (depth != 1) return false;
-    if (std::strncmp(attribute, "effect", 6) == 0) return true;
-    return OneOf(attribute, {"id",
-                             "res",
-                             "icon",
-                             "name",
-                             "collider",
-                             "type",
-                             "level",
-                             "cost",
-                             "time",
-                             "moveDistanceFromRangeEdge",
-                             "awayFromScreenTopEdge",
-                             "hp",
-                             "divideDistance",
-                             "divideScale",
-                             "divideEffect",
-                             "speed",
-                             "rewardItem",
-                             "rewardMoney",
-                             "rewardTicket",
-                             "rewardMoneyKilled",
-                             "rewardTicketKilled",
-                             "skillCD",
-                             "hurtPercentWhenEmit",
-                             "skillEmitTime"});
+    if (depth == 0) return RecordFields<sBossAppearInfo>::kList.Reads(attribute);
+    if (depth == 1) return RecordFields<sBossInfo>::kList.Reads(attribute);
+    return depth == 2 && RecordFields<sBossInfo>::kPhaseList.Reads(attribute);
 }
 
+// The stage table: the root's two values (read by the boss manager itself), then the stages.
 bool BossStageRows(const Element*, int depth, const char* attribute) {
-    if (depth == 0) return OneOf(attribute, {"infiniteStartStageID", "nextChallengeCD"});
-    return depth == 1 &&
-           OneOf(attribute, {"id", "desc", "lockDesc", "type", "bossID", "unlockSceneLevel", "preStageID"});
+    if (depth == 0) return Is(attribute, "infiniteStartStageID") || Is(attribute, "nextChallengeCD");
+    return Rows<sBossStageInfo>(nullptr, depth, attribute);
 }
 
 bool ItemRows(const Element*, int depth, const char* attribute) {

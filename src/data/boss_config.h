@@ -7,9 +7,7 @@
 
 #include "engine/base/geometry.h"
 
-namespace tinyxml2 {
-class XMLElement;
-}
+#include "data/record_fields.h"
 
 // Boss kinds ("type" of a boss in "Config/BossConfig.xml").
 enum eBossType {
@@ -28,8 +26,11 @@ struct sBossAppearInfo {
     float m_fDieToDropCoinTime = 0;  // read and kept
     float m_fAwayToFadeOutTime = 0;
     float m_fDieToCollectCoinTime = 0;  // read and kept
+};
 
-    void Read(const tinyxml2::XMLElement* root);
+template <>
+struct RecordFields<sBossAppearInfo> {
+    static const FieldList<sBossAppearInfo> kList;
 };
 
 // One boss of "Config/BossConfig.xml": its kind, look, hit points, HP phases with their coin drops and skill
@@ -191,15 +192,16 @@ struct sBossInfo {
     // The beams of a phase; null beyond the list or without a kind block.
     const sSkillLinkInfo* GetSkillLink(int phase) const;
 
-    // Reads a boss element and its phases.
-    void Read(const tinyxml2::XMLElement* element);
     // A reload keeps the icons, name, top-edge distance, damage factor while charging, rewards and effects of
     // the record it replaces.
     void KeepOnReload(sBossInfo& old);
+};
 
-private:
-    void ReadPhase(const tinyxml2::XMLElement* phase);
-    void ReadKindPhase(const tinyxml2::XMLElement* phase);
+// A boss row's fields, and those of each of its phase rows (one entry of every phase list per phase row).
+template <>
+struct RecordFields<sBossInfo> {
+    static const FieldList<sBossInfo> kList;
+    static const FieldList<sBossInfo> kPhaseList;
 };
 
 // One boss stage of "Config/BossStageConfig.xml".
@@ -212,9 +214,12 @@ struct sBossStageInfo {
     std::string m_strLockDesc;
     int32_t m_nUnlockSceneLevel = -1;
     int32_t m_nNextStageID = 0;  // derived; 0 = this stage ends its line
+};
 
-    // With reload only id, type, desc, pre-stages and boss id are read.
-    void Read(const tinyxml2::XMLElement* element, bool reload);
+// A reload reads id, type, desc, pre-stages and boss id only.
+template <>
+struct RecordFields<sBossStageInfo> {
+    static const FieldList<sBossStageInfo> kList;
 };
 
 // Bound-checked element of a phase list: null beyond its end.
