@@ -275,6 +275,11 @@ void GameServer::SetStorage(int64_t id, int64_t storage) {
     m_store.SetInt(id, ServerStore::COL_STORAGE, storage);
 }
 
+void GameServer::SetSocialID(int64_t id, const std::string& fbid) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_store.SetText(id, ServerStore::COL_FBID, fbid);
+}
+
 // Requests ----------------------------------------------------------------------------------------------
 
 int GameServer::Handle(const std::string& path, const std::string& body, std::string& reply) {

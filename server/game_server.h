@@ -65,6 +65,8 @@ public:
     // A new key for the player; the old one then gets 10001.
     std::string RotateKey(int64_t id);
     void SetStorage(int64_t id, int64_t storage);
+    // Binds the player to a social-network id, as a bind with a valid token would.
+    void SetSocialID(int64_t id, const std::string& fbid);
     // Requests served so far.
     int64_t GetRequestCount() const { return m_nRequests; }
     // Requests served to one path.

@@ -14,4 +14,22 @@ JNIEXPORT void JNICALL Java_org_kestrel_cpp_IAPManager_purchaseRet(JNIEnv* env, 
 JNIEXPORT void JNICALL Java_org_kestrel_cpp_IAPManager_purchaseFailRet(JNIEnv* env, jclass,
                                                                        jstring productId);
 JNIEXPORT void JNICALL Java_org_kestrel_cpp_ADManager_onPlayVideoResult(JNIEnv* env, jclass, jint result);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookLoginResult(JNIEnv* env, jclass,
+                                                                                  jint code);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookLoginStateChange(JNIEnv* env, jclass,
+                                                                                       jint code);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookShareLinkResult(JNIEnv* env, jclass,
+                                                                                      jint code);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookAppInviteResult(JNIEnv* env, jclass,
+                                                                                      jint code);
+// requests: comma-separated triples; the third value of each is the sender's social id.
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookAppRequestResult(JNIEnv* env, jclass,
+                                                                                       jint code,
+                                                                                       jstring requests);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookDeleteAppRequestResult(JNIEnv* env,
+                                                                                             jclass,
+                                                                                             jint code);
+JNIEXPORT void JNICALL Java_org_kestrel_cpp_FaceBookManager_onFacebookDeleteUserTokenResult(JNIEnv* env,
+                                                                                            jclass,
+                                                                                            jint code);
 }

@@ -6,10 +6,20 @@
 
 // The bridge to the social network on the Java side: login, the user's id and token, sharing, friend
 // invitations, the invitations received and crediting the friend who invited this player. Every sink and
-// callback runs on the game thread; a sink holds one waiting callback per kind.
+// callback runs on the game thread; a sink holds one waiting callback per kind. Result codes: 1 is success
+// (login, invitations, deletes); anything else failed or was cancelled.
 class SocialManager {
 public:
     using ResultSink = std::function<void(int code)>;
+    // The sinks a plain result code reaches, as the natives name them.
+    enum eResultSink {
+        SINK_LOGIN,
+        SINK_LOGIN_STATE,
+        SINK_SHARE_LINK,
+        SINK_INVITE,
+        SINK_DELETE_REQUEST,
+        SINK_DELETE_TOKEN,
+    };
     // (code, triple count, first values, second values, third values); the lists are null without requests.
     using AppRequestSink = std::function<void(int, int, std::vector<std::string>*, std::vector<std::string>*,
                                               std::vector<std::string>*)>;
@@ -47,8 +57,16 @@ public:
     // `index` until the server accepts one.
     void CheckFacebookAppRequest(int index);
 
+    // On the game thread: a result for one sink; the delete sinks keep their callback, the others hear once.
+    void OnResult(eResultSink sink, int code);
+    // On the game thread: the received invitations as one text of comma-separated triples.
+    void OnAppRequestResult(int code, const std::string& text);
+
 private:
     SocialManager() = default;
+    // Asks the server to credit the sender at `index`; the reply goes on with the walk up to `count`.
+    void AskToCreditSender(int index, int count);
+    void OnCreditReply(bool ok, int next, int count, bool first);
 
     friend class GameServices;  // deletes the instance between tests
     static SocialManager* s_Instance;
