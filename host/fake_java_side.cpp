@@ -1,5 +1,7 @@
 #include "fake_java_side.h"
 
+#include <jni.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "data/data_center.h"
 #include "data/shop_config.h"
 #include "engine/jni/java_bridge.h"
+#include "game_server.h"
 #include "online/java_natives.h"
 #include "output_path.h"
 
@@ -26,10 +29,43 @@ const char kStoreClass[] = "org/kestrel/cpp/IAPManager";
 const char kAppClass[] = "org/kestrel/cpp/AppActivity";
 const char kAnalyticsClass[] = "org/kestrel/cpp/AnalyticsManager";
 const char kAdsClass[] = "org/kestrel/cpp/ADManager";
+const char kSocialClass[] = "org/kestrel/cpp/FaceBookManager";
 const double kVideoSeconds = 2.0;
 const double kPayAnswerSeconds = 1.0;
-// Calls whose arguments carry a store token: the Java log tells only their sizes.
-const char* const kQuietMethods[] = {"ConsumeOrder"};
+const double kSocialAnswerSeconds = 0.5;
+// The social id the network's stand-in logs in as.
+const char kSocialID[] = "fb-host";
+// Calls and answers whose texts carry a store token or social ids: the Java log tells only their sizes.
+const char* const kQuietMethods[] = {"ConsumeOrder", "onFacebookAppRequestResult"};
+
+using CodeNative = void (*)(JNIEnv*, jclass, jint);
+
+// A social-network action the stand-in answers with a code, and whether it logs the user in or out.
+struct SocialAction {
+    enum Login { KEEP, LOG_IN, LOG_OUT };
+    const char* name;
+    const char* signature;
+    const char* answer;
+    CodeNative native;
+    int code;
+    Login login;
+};
+
+const SocialAction kSocialActions[] = {
+    {"LoginFacebook", "()V", "onFacebookLoginResult",
+     Java_org_kestrel_cpp_FaceBookManager_onFacebookLoginResult, 1, SocialAction::LOG_IN},
+    {"ShareLinkToFacebook", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     "onFacebookShareLinkResult", Java_org_kestrel_cpp_FaceBookManager_onFacebookShareLinkResult, 1,
+     SocialAction::KEEP},
+    {"InviteFacebookFriend", "(Ljava/lang/String;Ljava/lang/String;)V", "onFacebookAppInviteResult",
+     Java_org_kestrel_cpp_FaceBookManager_onFacebookAppInviteResult, 1, SocialAction::KEEP},
+    {"DeleteAppRequest", "(Ljava/lang/String;)V", "onFacebookDeleteAppRequestResult",
+     Java_org_kestrel_cpp_FaceBookManager_onFacebookDeleteAppRequestResult, 1, SocialAction::KEEP},
+    {"DeleteAllAppRequest", "()V", "onFacebookDeleteAppRequestResult",
+     Java_org_kestrel_cpp_FaceBookManager_onFacebookDeleteAppRequestResult, 1, SocialAction::KEEP},
+    {"DeleteCurUserToken", "()V", "onFacebookDeleteUserTokenResult",
+     Java_org_kestrel_cpp_FaceBookManager_onFacebookDeleteUserTokenResult, 1, SocialAction::LOG_OUT},
+};
 
 // A local Java string of the text, for one native call.
 struct JavaText {
@@ -129,6 +165,7 @@ bool FakeJavaSide::install(std::string& error) {
     registerStore();
     registerApp();
     registerAds();
+    registerSocial();
     _thread = std::thread([this] { run(); });
     return true;
 }
@@ -272,4 +309,35 @@ void FakeJavaSide::registerAds() {
         return FakeJava::Value();
     });
     expose(kAdsClass, "updateConfig", "(Ljava/lang/String;)V", [](const auto&) { return FakeJava::Value(); });
+}
+
+void FakeJavaSide::registerSocial() {
+    for (const SocialAction& action : kSocialActions) {
+        expose(kSocialClass, action.name, action.signature, [this, &action](const auto&) {
+            answerAfter(kSocialAnswerSeconds, [this, &action] {
+                if (action.login != SocialAction::KEEP)
+                    _socialLoggedIn = action.login == SocialAction::LOG_IN;
+                log("answer", kSocialClass, action.answer, {action.code});
+                action.native(FakeJava::env(), nullptr, action.code);
+            });
+            return FakeJava::Value();
+        });
+    }
+    expose(kSocialClass, "NativeShare", "(Ljava/lang/String;Ljava/lang/String;)V",
+           [](const auto&) { return FakeJava::Value(); });
+    expose(kSocialClass, "GetAllAppRequest", "()V", [this](const auto&) {
+        answerAfter(kSocialAnswerSeconds, [this] {
+            log("answer", kSocialClass, "onFacebookAppRequestResult", {0, ""});
+            JavaText none("");
+            Java_org_kestrel_cpp_FaceBookManager_onFacebookAppRequestResult(FakeJava::env(), nullptr, 0,
+                                                                            none.value);
+        });
+        return FakeJava::Value();
+    });
+    expose(kSocialClass, "GetFacebookLoginedUserID", "()Ljava/lang/String;",
+           [this](const auto&) { return FakeJava::Value(_socialLoggedIn ? kSocialID : ""); });
+    // The token the loopback server takes for the stand-in's id; the Java log never holds a getter's result.
+    expose(kSocialClass, "GetFacebookLoginedUserAccessToken", "()Ljava/lang/String;", [this](const auto&) {
+        return FakeJava::Value(_socialLoggedIn ? GameServer::MakeSocialToken(kSocialID) : std::string());
+    });
 }

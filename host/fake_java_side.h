@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -10,9 +11,10 @@
 
 #include "engine/jni/fake_java.h"
 
-// The app's Java side on the desktop: registers the store's, the analytics' and the app's methods with the
-// fake Java VM and answers as Java would, through the game's exported natives from a thread of its own.
-// Answers are due at game times; the host releases them before each frame, so a seeded run stays the same.
+// The app's Java side on the desktop: registers the store's, the analytics', the ads', the social network's
+// and the app's methods with the fake Java VM and answers as Java would, through the game's exported natives
+// from a thread of its own. Answers are due at game times; the host releases them before each frame, so a
+// seeded run stays the same.
 class FakeJavaSide {
 public:
     enum class Store { ACCEPT, DECLINE };
@@ -46,6 +48,8 @@ private:
     void registerStore();
     void registerApp();
     void registerAds();
+    // A social network that logs in at once as a stand-in user, has no invitations and grants every action.
+    void registerSocial();
     void run();
 
     Store _store;
@@ -55,6 +59,7 @@ private:
     std::FILE* _javaLog = nullptr;
     std::string _storeKeyPem;
     int _orders = 0;
+    std::atomic<bool> _socialLoggedIn{false};
 
     std::mutex _mutex;
     std::condition_variable _wake;
