@@ -353,7 +353,10 @@ void GameServer::OnGetTime(sContext& c) {
 }
 
 void GameServer::OnAdConfig(sContext& c) {
+    // One configuration for every platform and channel: rewarded videos on, at most one every 30 s.
     rapidjson::Value config(rapidjson::kObjectType);
+    config.AddMember("rewardedVideo", true, c.reply.GetAllocator());
+    config.AddMember("minInterval", 30, c.reply.GetAllocator());
     c.Put("config", config);
 }
 

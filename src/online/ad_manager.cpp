@@ -4,6 +4,7 @@
 #include "engine/jni/java_bridge.h"
 #include "engine/scheduler/scheduler.h"
 #include "online/java_natives.h"
+#include "online/net_manager.h"
 
 ADManager* ADManager::s_Instance = nullptr;
 
@@ -35,6 +36,13 @@ bool ADManager::PlayVideoAd(VideoCallback callback) {
     method.env->DeleteLocalRef(method.classID);
     engine::JavaBridge::callStaticVoid(kJavaClass, "playVideoAd", "()V");
     return true;
+}
+
+void ADManager::UpdateAdConfig() {
+    NetManager::GetInstance()->GetAdConfig([](bool ok, std::string& config) {
+        if (ok)
+            engine::JavaBridge::callStaticVoid(kJavaClass, "updateConfig", "(Ljava/lang/String;)V", config);
+    });
 }
 
 void ADManager::OnPlayVideoAdResult(bool watched) {

@@ -21,8 +21,9 @@ public:
     void OnPlayVideoAdResult(bool watched);
     // A later result reaches nobody.
     void RemoveCallback() { m_fnCallback = nullptr; }
-    // Hands the server's ad configuration to the Java side; nothing until the server client asks for it.
-    void UpdateAdConfig() {}
+    // Asks the server for the ad configuration and hands its text to the Java side; a failure changes
+    // nothing.
+    void UpdateAdConfig();
 
 private:
     ADManager() = default;

@@ -26,6 +26,8 @@ TEST(AngelVisit, TheBoughtAngelComesAndTheJavaLogTellsIt) {
          {R"({"call":"startup","class":"org/kestrel/cpp/IAPManager","args":[]})",
           R"({"answer":"initSucResult","class":"org/kestrel/cpp/IAPManager","args":[]})",
           R"({"answer":"productInfoResult","class":"org/kestrel/cpp/IAPManager","args":["Misc_FillHand")",
+          R"({"call":"updateConfig","class":"org/kestrel/cpp/ADManager",)"
+          R"("args":["{\"rewardedVideo\":true,\"minInterval\":30}"]})",
           R"({"call":"putEvent","class":"org/kestrel/cpp/AnalyticsManager","args":["angle",{"apear":"0"}]})"})
         EXPECT_NE(lines.find(expected), std::string::npos) << expected;
     EXPECT_LT(lines.find("startup"), lines.find("apear"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../game_fixture.h"
+#include "../net_test_support.h"
 #include "engine/jni/fake_java.h"
 #include "engine/jni/java_bridge.h"
 #include "engine/testing/test_support.h"
@@ -69,6 +70,41 @@ TEST_F(BridgesTest, AVideoPaysOnlyTheLastCallerAndOnlyWhenOneCanPlay) {
     ads->RemoveCallback();
     VideoEnds(1);
     EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(BridgesTest, TheServersAdConfigurationReachesJavaOnlyOnSuccess) {
+    FakeJava::registerStatic(kAds, "updateConfig", "(Ljava/lang/String;)V",
+                             [](const auto&) { return FakeJava::Value(); });
+    const char* const kNoResponse = nullptr;
+    const struct {
+        const char* reply;
+        const char* handed;  // the text Java got, or none
+    } cases[] = {
+        {R"({"retCode":0,"config":{"minInterval":30,"on":true}})", R"({"minInterval":30,"on":true})"},
+        {R"({"retCode":0})", nullptr},
+        {R"({"retCode":5,"config":{}})", nullptr},
+        {kNoResponse, nullptr},
+    };
+    for (const auto& c : cases) {
+        const size_t mark = net_test::Mark();
+        const size_t calls = FakeJava::calls().size();
+        ASSERT_TRUE(ADManager::GetInstance()->Create());  // the start-up step asks for it
+        const auto sent = net_test::SentRequests("common/getAdConfig", mark);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].json, R"({"platform":"android","channel":"orgin"})");
+        if (c.reply) {
+            ASSERT_TRUE(net_test::Reply(sent[0].index, c.reply));
+        } else {
+            ASSERT_TRUE(net_test::Fake()->fail(sent[0].index, "no route"));
+        }
+        engine::testing::step();
+        std::vector<std::string> handed;
+        const auto all = FakeJava::calls();
+        for (size_t i = calls; i < all.size(); ++i)
+            if (all[i].method == "updateConfig") handed.push_back(all[i].args[0].asString());
+        EXPECT_EQ(handed, c.handed ? std::vector<std::string>{c.handed} : std::vector<std::string>())
+            << (c.reply ? c.reply : "no response");
+    }
 }
 
 TEST_F(BridgesTest, MissingJavaMethodsDoNothing) {
