@@ -7,7 +7,8 @@
 // The bridge to the social network on the Java side: login, the user's id and token, sharing, friend
 // invitations, the invitations received and crediting the friend who invited this player. Every sink and
 // callback runs on the game thread; a sink holds one waiting callback per kind. Result codes: 1 is success
-// (login, invitations, deletes); anything else failed or was cancelled.
+// (login, invitations, the deletes of requests and of the user's token); anything else failed or was
+// cancelled.
 class SocialManager {
 public:
     using ResultSink = std::function<void(int code)>;
@@ -66,6 +67,7 @@ private:
     SocialManager() = default;
     // Asks the server to credit the sender at `index`; the reply goes on with the walk up to `count`.
     void AskToCreditSender(int index, int count);
+    // The server's answer for one sender: deletes the requests once credited, or tries the next sender.
     void OnCreditReply(bool ok, int next, int count, bool first);
 
     friend class GameServices;  // deletes the instance between tests
