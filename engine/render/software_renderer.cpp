@@ -152,7 +152,8 @@ private:
         Affine toTexels;
         Color3B colour = Color3B::WHITE;
         float alpha = 1.0f;
-        bool lasting = false;  // the picture lives as long as the renderer (a decoded file)
+        bool lasting =
+            false;  // the picture lives as long as the renderer (a decoded file, never a memory one)
     };
 
     void draw(const DrawCommand& command, const CompositeTarget& target) {
@@ -186,7 +187,7 @@ private:
     void drawSprite(const DrawCommand& command) {
         Paint paint = tint(command);
         paint.picture = _renderer.texture(command.texture);
-        paint.lasting = command.texture.source != Texture2D::Source::RENDER_TEXTURE;
+        paint.lasting = command.texture.source == Texture2D::Source::FILE;
         if (!paint.picture) return;
         const Rect& r = command.textureRect;
         // Texels of the picture's bottom-left, bottom-right, top-left and top-right corners.
@@ -283,7 +284,7 @@ private:
     void drawParticles(const DrawCommand& command) {
         Paint paint = tint(command);
         paint.picture = _renderer.texture(command.texture);
-        paint.lasting = command.texture.source != Texture2D::Source::RENDER_TEXTURE;
+        paint.lasting = command.texture.source == Texture2D::Source::FILE;
         float half = command.pointSize / 2.0f;
         for (const Vec2& point : command.points) {
             Rect square(point.x - half, point.y - half, command.pointSize, command.pointSize);
@@ -654,6 +655,7 @@ void SoftwareRenderer::forgetUnused() {
     };
     sweep(_texts);
     sweep(_rendered);
+    sweep(_memory);
     sweep(_still);
 }
 
@@ -685,11 +687,23 @@ const Picture* SoftwareRenderer::renderedTexture(const std::shared_ptr<const Ren
     return found->second.value.second.empty() ? nullptr : &found->second.value.second;
 }
 
+const Picture* SoftwareRenderer::memoryTexture(const std::shared_ptr<const ImagePixels>& pixels) {
+    auto found = _memory.find(pixels.get());
+    if (found == _memory.end()) {
+        Picture decoded = Picture::fromRgba8(pixels->width, pixels->height, pixels->rgba.data());
+        using Entry = Kept<std::pair<std::shared_ptr<const ImagePixels>, Picture>>;
+        found = _memory.emplace(pixels.get(), Entry{{pixels, std::move(decoded)}}).first;
+    }
+    found->second.used = true;
+    return found->second.value.second.empty() ? nullptr : &found->second.value.second;
+}
+
 const Picture* SoftwareRenderer::texture(const DrawTexture& source) {
     switch (source.source) {
         case Texture2D::Source::FILE:
-        case Texture2D::Source::MEMORY:
             return picture(source.name);
+        case Texture2D::Source::MEMORY:
+            return source.pixels ? memoryTexture(source.pixels) : nullptr;
         case Texture2D::Source::RENDER_TEXTURE:
             return source.rendered ? renderedTexture(source.rendered) : nullptr;
         case Texture2D::Source::NONE:

@@ -48,6 +48,8 @@ private:
     const Picture* texture(const DrawTexture& source);
     const Picture* picture(const std::string& path);
     const Picture* renderedTexture(const std::shared_ptr<const RenderedContent>& content);
+    // A memory texture's pixels as a picture, made once while they are drawn.
+    const Picture* memoryTexture(const std::shared_ptr<const ImagePixels>& pixels);
     // The command's text drawn at pixelSize pixels a line, made once while it is shown.
     const Picture* textPicture(const DrawCommand& command, float pixelSize, float outlinePixels);
     // A turned picture drawn the same in the last render is resampled once and then copied: null the first
@@ -58,6 +60,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Picture>> _pictures;
     std::map<const RenderedContent*, Kept<std::pair<std::shared_ptr<const RenderedContent>, Picture>>>
         _rendered;
+    std::map<const ImagePixels*, Kept<std::pair<std::shared_ptr<const ImagePixels>, Picture>>> _memory;
     std::unordered_map<std::string, Kept<std::unique_ptr<Picture>>> _texts;
     std::unordered_map<std::string, Kept<std::unique_ptr<Picture>>> _still;
     TextRasterizer _text;

@@ -10,6 +10,7 @@ DrawTexture DrawTexture::of(const Texture2D* texture) {
     drawn.pixelsWide = texture->getPixelsWide();
     drawn.pixelsHigh = texture->getPixelsHigh();
     drawn.rendered = texture->getRenderedContent();
+    drawn.pixels = texture->getImagePixels();
     return drawn;
 }
 

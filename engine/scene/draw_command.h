@@ -27,6 +27,7 @@ struct DrawTexture {
     int pixelsWide = 0;
     int pixelsHigh = 0;
     std::shared_ptr<const RenderedContent> rendered;
+    std::shared_ptr<const ImagePixels> pixels;  // a memory texture's pixels
 
     static DrawTexture of(const Texture2D* texture);
 };

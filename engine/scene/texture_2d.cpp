@@ -9,7 +9,12 @@
 namespace engine {
 
 bool Texture2D::initWithImage(Image* image) {
-    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) return false;
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0 || !image->getData()) return false;
+    auto pixels = std::make_shared<ImagePixels>();
+    pixels->width = image->getWidth();
+    pixels->height = image->getHeight();
+    pixels->rgba.assign(image->getData(), image->getData() + image->getDataLen());
+    _pixels = std::move(pixels);
     return initWithSource(Source::MEMORY, std::string(), image->getWidth(), image->getHeight());
 }
 

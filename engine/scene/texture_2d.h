@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
@@ -11,6 +12,13 @@ namespace engine {
 class Image;
 struct RenderedContent;
 
+// The pixels of a texture made from a decoded image: 8-bit RGBA, straight alpha, top row first.
+struct ImagePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
 // A picture as the model knows it: where it comes from and its size in pixels (nothing is uploaded).
 class Texture2D : public Ref {
 public:
@@ -18,7 +26,8 @@ public:
 
     static Texture2D* create() { return engine::create<Texture2D>(); }
     bool init() { return true; }
-    // Takes the image's size; the source is a memory key until the cache names it.
+    // Takes the image's size and a copy of its pixels, so the picture still draws after the image is gone;
+    // the source is a memory key until the cache names it.
     bool initWithImage(Image* image);
     bool initWithSource(Source source, const std::string& name, int pixelsWide, int pixelsHigh);
 
@@ -37,6 +46,8 @@ public:
         _rendered = std::move(content);
     }
     const std::shared_ptr<const RenderedContent>& getRenderedContent() const { return _rendered; }
+    // A memory texture's pixels (null for the other sources).
+    const std::shared_ptr<const ImagePixels>& getImagePixels() const { return _pixels; }
 
 private:
     Source _source = Source::NONE;
@@ -45,6 +56,7 @@ private:
     int _pixelsHigh = 0;
     bool _antiAlias = true;
     std::shared_ptr<const RenderedContent> _rendered;
+    std::shared_ptr<const ImagePixels> _pixels;
 };
 
 }  // namespace engine

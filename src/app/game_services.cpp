@@ -12,6 +12,7 @@
 #include "online/analytics_manager.h"
 #include "online/client_manager.h"
 #include "online/energy_manager.h"
+#include "online/fb_head_node.h"
 #include "online/http_manager.h"
 #include "online/iap_manager.h"
 #include "online/net_manager.h"
@@ -65,6 +66,7 @@ const std::vector<GameServices::sService>& GameServices::All() {
         {"Thing", Thing::ResetForTest},
         {"BulletBubble", BulletBubble::ResetForTest},
         {"Boss", Boss::ResetForTest},
+        {"FBHeadNode", FBHeadNode::ResetForTest},
     };
     return services;
 }

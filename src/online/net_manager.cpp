@@ -21,6 +21,7 @@
 #include "engine/scheduler/scheduler.h"
 #include "online/analytics_manager.h"
 #include "online/client_manager.h"
+#include "online/fb_head_node.h"
 #include "online/net_keys.h"
 
 using engine::network::HttpClient;
@@ -169,6 +170,11 @@ bool NetManager::Create() {
     if (first && std::strcmp(first->Name(), "ServerAddress") == 0 && first->Attribute("value"))
         s_Address = first->Attribute("value");
     SetAddress(s_Address);
+    // The head pictures' service, when the file names one.
+    const tinyxml2::XMLElement* pictures = root ? root->FirstChildElement("PictureAddress") : nullptr;
+    if (pictures && pictures->Attribute("value") &&
+        !FBHeadNode::SetPictureAddress(pictures->Attribute("value")))
+        engine::log("NetManager: the picture address must end in \"/\" and be https or loopback http");
     engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { UpdateTime(dt); }, this,
                                                               kUpdateTimeInterval, false, "updateTime");
     UpdateTime(0);

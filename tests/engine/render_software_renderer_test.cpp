@@ -20,6 +20,8 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/texture_2d.h"
+#include "engine/scene/texture_cache.h"
 #include "engine/testing/engine_fixture.h"
 
 using namespace engine;
@@ -503,4 +505,25 @@ TEST_F(SoftwareRendererTest, KeptPicturesFollowWhatEachFrameShows) {
     EXPECT_GT(lit(moved, 68, 0, 128, 60), 100);
     EXPECT_GT(lit(moved, 40, 80, 128, 128), 0);
     EXPECT_LT(lit(moved, 40, 80, 128, 128), textBefore / 2);
+}
+
+// A texture made from a decoded image draws its pixels after the image is gone, and the cache names it.
+TEST_F(SoftwareRendererTest, ATextureFromAnImageInMemoryKeepsItsPixels) {
+    Data file = FileUtils::getInstance()->getDataFromFile("quadrants.png");
+    Image* image = new Image();
+    ASSERT_TRUE(image->initWithImageData(file.getBytes(), file.getSize()));
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    Texture2D* texture = cache->addImage(image, "downloaded-head");
+    image->release();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache->getTextureForKey("downloaded-head"), texture);
+    EXPECT_EQ(texture->getSource(), Texture2D::Source::MEMORY);
+
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(0.0f, 56.0f);
+    scene->addChild(sprite);
+    std::vector<unsigned char> frame = renderFrame();
+    expectNear(at(frame, 3, 3), {255, 0, 0, 255});
+    expectNear(at(frame, 12, 12), {255, 255, 255, 255});
 }

@@ -284,8 +284,8 @@ action("BossBSkillBubbleIncludeAct", PULSE)
 action("BossCDWarnAct", '<Sequence><ScaleTo time="0.2" x="1.3" y="1.3"/><ScaleTo time="0.2" x="1" y="1"/></Sequence>')
 action("ui_FriendBattle_LikeTips", '<Sequence><ScaleTo time="0.2" x="1.2" y="1.2"/><DelayTime time="0.5"/>'
        '<ScaleTo time="0.2" x="1" y="1"/></Sequence>')
-action("NameShowAllAct", '<Sequence tag="1"><DelayTime time="1"/><MoveBy tag="2" time="2" x="-100" y="0"/>'
-       '<DelayTime time="1"/><MoveBy tag="3" time="0.1" x="100" y="0"/></Sequence>')
+action("NameShowAllAct", '<Sequence tag="1"><DelayTime time="1"/><MoveBy tag="2" time="0.05" x="-100" y="0"/>'
+       '<DelayTime time="1"/><MoveBy tag="3" time="0.01" x="100" y="0"/></Sequence>')
 action("RankSelfMoveToMid", '<Sequence><MoveTo tag="1" time="0.4" x="0" y="0"/><DelayTime time="0.2"/></Sequence>')
 action("RankSelfHide", '<Sequence><MoveTo tag="1" time="0.3" x="0" y="0"/></Sequence>')
 action("RankSelfRotateDown", '<Sequence><ScaleTo time="0.15" x="1" y="0"/><ScaleTo time="0.15" x="1" y="1"/></Sequence>')

@@ -91,6 +91,18 @@ FEATURE_TEXTS = [
     ("Tips_LikeVisitFail", "Could not visit this player."),
     ("GotoLikeFriendText", "Visit"),
     ("misc_DpsPerDescShow", "%d%%"),
+    # social window labels
+    ("InviteTitleText", "Invite friends for prizes"),
+    ("InviteBtnText", "Invite"),
+    ("InvitePrizeText", "Collect"),
+    ("LikeTitleText", "Likes received"),
+    ("LikePrizeText", "Collect"),
+    ("LikeTipsText", "Players who liked you"),
+    ("NoneLikeDesc", "Nobody has liked you yet."),
+    ("NoRankTips", "The ranking could not be loaded."),
+    ("MusicText", "Music"),
+    ("SoundText", "Sound"),
+    ("LanguageText", "Language"),
     # built-in tutorial friends
     ("VisiteFriendName1", "Lily"),
     ("VisiteFriendName2", "Max"),
