@@ -9,12 +9,14 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "head_picture.h"
 #include "online/net_keys.h"
 #include "server_envelope.h"
 
 namespace {
 
 constexpr char kBasePath[] = "/gildmere/";
+constexpr char kPicturePath[] = "/social/";
 constexpr int64_t kDay = 86400;
 constexpr int64_t kSeenStep = 30;
 constexpr int kRetFail = 1;
@@ -172,6 +174,12 @@ int GameServer::Start(int port) {
         res.status = Handle(req.matches[1], req.body, body);
         res.set_content(body, "text/plain");
     });
+    m_pHttp->Get(R"(/social/([0-9A-Za-z_-]+)/picture)",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     std::string png;
+                     res.status = HandlePicture(req.matches[1], png);
+                     if (res.status == 200) res.set_content(png, "image/png");
+                 });
     m_pHttp->Post(R"(/(zelkova/login\.php))", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("0,1,0", "text/plain");
     });
@@ -199,6 +207,10 @@ void GameServer::Stop() {
 
 std::string GameServer::GetAddress() const {
     return "http://127.0.0.1:" + std::to_string(m_nPort) + kBasePath;
+}
+
+std::string GameServer::GetPictureAddress() const {
+    return "http://127.0.0.1:" + std::to_string(m_nPort) + kPicturePath;
 }
 
 int64_t GameServer::Now() const {
@@ -280,6 +292,52 @@ void GameServer::SetSocialID(int64_t id, const std::string& fbid) {
     m_store.SetText(id, ServerStore::COL_FBID, fbid);
 }
 
+bool GameServer::HasDemoPlayers() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_store.DemoMarks().empty();
+}
+
+bool GameServer::AddDemoPlayers(const std::vector<sDemoPlayer>& demos) {
+    if (HasDemoPlayers()) return false;
+    for (const sDemoPlayer& demo : demos) {
+        const sLogin login = AddPlayer(demo.name, demo.data, demo.dps);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_store.SetText(login.id, ServerStore::COL_FBID, demo.fbid);
+        m_store.SetInt(login.id, ServerStore::COL_STORAGE, demo.storage);
+        m_store.AddDemoMark({login.id, demo.befriends, demo.likes, demo.storage});
+    }
+    return true;
+}
+
+int GameServer::HandlePicture(const std::string& socialId, std::string& png) {
+    ++m_nRequests;
+    ServerStore::sPlayer owner;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_mapPathRequests["social/picture"];
+        if (socialId.empty() || !m_store.FindByFbid(socialId, owner) || !m_store.IsDemo(owner.id)) return 404;
+    }
+    const std::vector<unsigned char> bytes = HeadPicture::Png(socialId);
+    png.assign(bytes.begin(), bytes.end());
+    return 200;
+}
+
+void GameServer::ApplyDemoMarks(int64_t newcomer) {
+    for (const ServerStore::sDemoMark& mark : m_store.DemoMarks()) {
+        if (mark.befriends && m_store.AddFriend(newcomer, mark.id))
+            m_store.Queue(newcomer, kListEvents, kEventNewFriend, std::to_string(mark.id));
+        if (mark.likes && m_store.LastLike(mark.id, newcomer) < 0) {
+            m_store.SetLike(mark.id, newcomer, m_llNow);
+            ServerStore::sPlayer liked;
+            m_store.FindById(newcomer, liked);
+            m_store.SetInt(newcomer, ServerStore::COL_LIKENUM, liked.likenum + 1);
+            m_store.Queue(newcomer, kListEvents, kEventLike,
+                          std::to_string(mark.id) + "," + std::to_string(liked.likenum + 1));
+        }
+        m_store.SetInt(mark.id, ServerStore::COL_STORAGE, mark.storage);
+    }
+}
+
 // Requests ----------------------------------------------------------------------------------------------
 
 int GameServer::Handle(const std::string& path, const std::string& body, std::string& reply) {
@@ -339,6 +397,8 @@ int64_t GameServer::GetRequestCount(const std::string& path) const {
 }
 
 int64_t GameServer::CountStorage(ServerStore::sPlayer& player) {
+    // A demo player is never away: its storage stays where registrations put it.
+    if (m_store.IsDemo(player.id)) return player.storage;
     const int64_t minutes = std::max<int64_t>(0, (m_llNow - player.seen) / 60);
     if (minutes == 0) return player.storage;
     player.storage = std::min(kMaxStorage, player.storage + minutes);
@@ -366,6 +426,11 @@ void GameServer::OnRegister(sContext& c) {
     const std::string uid = ServerEnvelope::RandomHex128();
     const std::string key = ServerEnvelope::RandomHex128();
     const int64_t id = m_store.AddPlayer(uid, ServerEnvelope::Sha256Hex(key), m_llNow);
+    if (id != 0) {
+        m_store.Begin();
+        ApplyDemoMarks(id);
+        m_store.Commit();
+    }
     if (id == 0 || !m_store.FindById(id, c.player)) {
         c.retCode = kRetFail;
         return;
@@ -375,7 +440,7 @@ void GameServer::OnRegister(sContext& c) {
     c.Put("uid", uid);
     c.Put("key", key);
     c.Put("fbid", std::string());
-    c.Put("likenum", int64_t(0));
+    c.Put("likenum", c.player.likenum);
     c.Put("invitenum", int64_t(0));
     c.Put("inviteid", int64_t(0));
     c.Put("updatetime", UpdateTimeText(0));

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server_store.h"
 
@@ -35,6 +36,17 @@ public:
         std::string key;
     };
 
+    // A demo player to add: its profile and save, and what it does for every player registering later.
+    struct sDemoPlayer {
+        std::string name;
+        std::string data;  // the wrapped save text, as the game uploads it
+        int64_t dps = 0;
+        std::string fbid;  // "" = none; a social id gets a generated picture
+        bool befriends = false;
+        bool likes = false;
+        int64_t storage = 0;
+    };
+
     GameServer();
     ~GameServer();
 
@@ -46,6 +58,9 @@ public:
     int GetPort() const { return m_nPort; }
     // "http://127.0.0.1:PORT/gildmere/".
     std::string GetAddress() const;
+    // The address of the social pictures, "http://127.0.0.1:PORT/social/": a GET of
+    // "<id>/picture?type=large&width=100&height=100" answers a demo player's picture as a PNG.
+    std::string GetPictureAddress() const;
 
     // The server clock (real time unless set).
     int64_t Now() const;
@@ -67,6 +82,11 @@ public:
     void SetStorage(int64_t id, int64_t storage);
     // Binds the player to a social-network id, as a bind with a valid token would.
     void SetSocialID(int64_t id, const std::string& fbid);
+    // Adds the demo players in order, once: false (nothing added) when the database already holds them.
+    bool AddDemoPlayers(const std::vector<sDemoPlayer>& demos);
+    bool HasDemoPlayers();
+    // The picture of a demo player's social id: status 200 and PNG bytes, or 404 for any other id.
+    int HandlePicture(const std::string& socialId, std::string& png);
     // Requests served so far.
     int64_t GetRequestCount() const { return m_nRequests; }
     // Requests served to one path.
@@ -87,6 +107,8 @@ private:
     };
     static const sRoute kRoutes[];
 
+    // What the demo players do for a player who just registered.
+    void ApplyDemoMarks(int64_t newcomer);
     // The storage counted up to now, stored.
     int64_t CountStorage(ServerStore::sPlayer& player);
     std::string NewKeyFor(int64_t id);

@@ -21,6 +21,8 @@ CREATE TABLE IF NOT EXISTS steals (thief INTEGER NOT NULL, victim INTEGER NOT NU
 CREATE TABLE IF NOT EXISTS thieves (victim INTEGER NOT NULL, thief INTEGER NOT NULL, PRIMARY KEY (victim, thief));
 CREATE TABLE IF NOT EXISTS queued (seq INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL,
   list INTEGER NOT NULL, type INTEGER NOT NULL, param TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS demos (player INTEGER PRIMARY KEY, befriends INTEGER NOT NULL,
+  likes INTEGER NOT NULL, storage INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS players_dps ON players (dps DESC, id);
 CREATE INDEX IF NOT EXISTS queued_player ON queued (player, seq);
 )";
@@ -226,6 +228,27 @@ int64_t ServerStore::RankOf(int64_t id) {
 int64_t ServerStore::RandomOther(int64_t id) {
     std::vector<int64_t> ids = Ids("SELECT id FROM players WHERE id != ? ORDER BY RANDOM() LIMIT 1", id);
     return ids.empty() ? 0 : ids[0];
+}
+
+void ServerStore::AddDemoMark(const sDemoMark& mark) {
+    Prepare("INSERT OR REPLACE INTO demos (player, befriends, likes, storage) VALUES (?, ?, ?, ?)")
+        .Bind(1, mark.id)
+        .Bind(2, mark.befriends ? 1 : 0)
+        .Bind(3, mark.likes ? 1 : 0)
+        .Bind(4, mark.storage)
+        .Run();
+}
+
+std::vector<ServerStore::sDemoMark> ServerStore::DemoMarks() {
+    std::vector<sDemoMark> marks;
+    SqlStatement select = Prepare("SELECT player, befriends, likes, storage FROM demos ORDER BY player");
+    while (select.Step())
+        marks.push_back({select.Int(0), select.Int(1) != 0, select.Int(2) != 0, select.Int(3)});
+    return marks;
+}
+
+bool ServerStore::IsDemo(int64_t id) {
+    return !Ids("SELECT player FROM demos WHERE player = ?", id).empty();
 }
 
 void ServerStore::ShiftTimes(int64_t seconds) {

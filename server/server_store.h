@@ -30,6 +30,13 @@ public:
         int64_t storage = 0;
         int64_t seen = 0;  // server time the storage was last counted up to
     };
+    // What a demo player does for every player who registers after it was added.
+    struct sDemoMark {
+        int64_t id = 0;
+        bool befriends = false;  // becomes the newcomer's friend
+        bool likes = false;      // likes the newcomer
+        int64_t storage = 0;     // its storage is put back to this (a demo's storage never grows on its own)
+    };
     // One queued heartbeat item: list 0 "eventlst", 1 "staticeventlst".
     struct sQueued {
         int64_t list = 0;
@@ -94,6 +101,11 @@ public:
     // One request's reads and writes as one transaction.
     void Begin() { Exec("BEGIN IMMEDIATE"); }
     void Commit() { Exec("COMMIT"); }
+
+    void AddDemoMark(const sDemoMark& mark);
+    // The demo players' marks in id order.
+    std::vector<sDemoMark> DemoMarks();
+    bool IsDemo(int64_t id);
 
     // Moves every stored time back by seconds, as if they had passed.
     void ShiftTimes(int64_t seconds);

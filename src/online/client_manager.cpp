@@ -235,14 +235,16 @@ void ClientManager::SaveData() {
 
 const std::string& ClientManager::GetFormattedSelfSavedData() {
     static std::string s_text;
-    const std::string text = SaveText(*Save()->GetGlobalData(true), Save()->GetAllTowerInfo());
-    // A text the upload's buffer cannot hold is not sent.
-    if (text.size() > kMaxSaveTextLength) {
-        s_text.clear();
-        return s_text;
-    }
-    s_text = EncodeBase64(SaveEnvelope::Wrap(text.data(), static_cast<int>(text.size()), kSaveKey));
+    s_text = FormatSavedData(*Save()->GetGlobalData(true), Save()->GetAllTowerInfo());
     return s_text;
+}
+
+std::string ClientManager::FormatSavedData(const sGlobalData& record,
+                                           const std::map<int, sTowerSaveInfo>& towers) {
+    const std::string text = SaveText(record, towers);
+    // A text the upload's buffer cannot hold is not sent.
+    if (text.size() > kMaxSaveTextLength) return std::string();
+    return EncodeBase64(SaveEnvelope::Wrap(text.data(), static_cast<int>(text.size()), kSaveKey));
 }
 
 bool ClientManager::ParseGlobalData(const std::string& text, sGlobalData& record,

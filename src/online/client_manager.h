@@ -74,6 +74,9 @@ public:
     void BeatHeartTimer(float);
     // The wrapped save text of the own record and towers (one static string, replaced by the next call).
     const std::string& GetFormattedSelfSavedData();
+    // The wrapped save text of any record and towers, as an upload carries it; "" when it is too long.
+    static std::string FormatSavedData(const sGlobalData& record,
+                                       const std::map<int, sTowerSaveInfo>& towers);
     // Unwraps and parses a save text into record and towers; an empty text is true and changes nothing.
     bool ParseGlobalData(const std::string& text, sGlobalData& record, std::map<int, sTowerSaveInfo>& towers);
     void OnNetErrorEvent(engine::EventCustom* event);
