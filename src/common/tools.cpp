@@ -381,21 +381,34 @@ void ForwardSlashToBackwardSlash(std::string& s) {
 
 jobject Tools::createJavaMapObject(JNIEnv* env, const std::map<std::string, std::string>& m) {
     if (!env) return nullptr;
+    // A step that raised a Java exception (no class, out of memory) clears it and gives no map.
+    auto raised = [env] {
+        if (!env->ExceptionCheck()) return false;
+        env->ExceptionClear();
+        return true;
+    };
     jclass mapClass = env->FindClass("java/util/HashMap");
-    if (!mapClass) return nullptr;
+    if (raised() || !mapClass) return nullptr;
     jmethodID init = env->GetMethodID(mapClass, "<init>", "()V");
     jmethodID put =
-        env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    jobject map = (init && put) ? env->NewObject(mapClass, init) : nullptr;
-    for (const auto& [key, value] : m) {
-        if (!map) break;
-        jstring javaKey = engine::JavaBridge::newString(env, key);
-        jstring javaValue = engine::JavaBridge::newString(env, value);
-        jobject previous = env->CallObjectMethod(map, put, javaKey, javaValue);
+        raised() || !init
+            ? nullptr
+            : env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    jobject map = raised() || !put ? nullptr : env->NewObject(mapClass, init);
+    if (raised()) map = nullptr;
+    for (auto entry = m.begin(); map && entry != m.end(); ++entry) {
+        jstring javaKey = engine::JavaBridge::newString(env, entry->first);
+        jstring javaValue = engine::JavaBridge::newString(env, entry->second);
+        jobject previous = raised() ? nullptr : env->CallObjectMethod(map, put, javaKey, javaValue);
+        const bool failed = raised();
         // Local references are few; a long map must not run out of them.
         if (previous) env->DeleteLocalRef(previous);
-        env->DeleteLocalRef(javaKey);
-        env->DeleteLocalRef(javaValue);
+        if (javaKey) env->DeleteLocalRef(javaKey);
+        if (javaValue) env->DeleteLocalRef(javaValue);
+        if (failed) {
+            env->DeleteLocalRef(map);
+            map = nullptr;
+        }
     }
     env->DeleteLocalRef(mapClass);
     return map;
