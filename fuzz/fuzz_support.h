@@ -8,6 +8,7 @@
 
 #include "app/game_services.h"
 #include "engine/app/director.h"
+#include "engine/jni/fake_java.h"
 #include "engine/platform/file_utils.h"
 #include "engine/testing/test_support.h"
 
@@ -17,9 +18,12 @@ inline std::string Text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// A fresh engine and game for one input, the shipped resources searched, an empty scene running.
+// A fresh engine and game for one input, the shipped resources searched, an empty scene running. The Java
+// side has a store that starts when asked (and never reports), so the start-up chain runs to its end.
 inline engine::Scene* FreshGame() {
     ResetGameForTest();
+    engine::FakeJava::registerStatic("org/kestrel/cpp/IAPManager", "startup", "()V",
+                                     [](const auto&) { return engine::FakeJava::Value(); });
     engine::FileUtils::getInstance()->setSearchRoots({IDLE_GENERATED_DIR, IDLE_RESOURCES_DIR});
     return engine::testing::runEmptyScene();
 }
