@@ -1,8 +1,11 @@
 #include "panels/panel_windows.h"
 
+#include "panels/ad_prize_wnd.h"
+#include "panels/angel_prize_wnd.h"
 #include "panels/battle_wnd.h"
 #include "panels/formation_wnd.h"
 #include "panels/func_wnd.h"
+#include "panels/offline_prize_wnd.h"
 #include "panels/prize_tips_wnd.h"
 #include "panels/tower_detail_wnd.h"
 
@@ -13,6 +16,9 @@ const std::vector<WndSpec>& PanelWindows() {
         {WND_PRIZE_TIPS, "UI/PrizeTipsWnd.csb", kWndGreyAlpha, true, &MakeWnd<PrizeTipsWnd>},
         {WND_FORMATION, "UI/FormationWnd.csb", kWndGreyAlpha, true, &MakeWnd<FormationWnd>},
         {WND_TOWER_DETAIL, "UI/TowerDetailWnd.csb", kWndGreyAlpha, true, &MakeWnd<TowerDetailWnd>},
+        {WND_AD_PRIZE, "UI/AdPrizeWnd.csb", kWndGreyAlpha, true, &MakeWnd<AdPrizeWnd>},
+        {WND_ANGEL_PRIZE, "UI/AngelPrizeWnd.csb", kWndGreyAlpha, true, &MakeWnd<AngelPrizeWnd>},
+        {WND_OFFLINE_PRIZE, "UI/OfflinePrizeWnd.csb", kWndGreyAlpha, true, &MakeWnd<OfflinePrizeWnd>},
     };
     return kWindows;
 }

@@ -22,3 +22,16 @@ struct sPrizeTipsInfo {
     int32_t m_nTowerID = 0;
     std::string m_strText;
 };
+
+// The record of the video-double card: a prize of money or tickets, plain or doubled. The window keeps a
+// copy.
+struct sAdPrizeInfo {
+    int32_t m_nPrizeType = PRIZE_NONE;  // PRIZE_MONEY or PRIZE_POINT; any other kind pays nothing
+    std::string m_strLabel;             // analytics key of the prize, e.g. "like"
+    std::string m_strAdBtnText;         // string key of the video button's text
+    std::string m_strTitle;             // string key of the title
+    std::string m_strIcon;              // effect id of the normal face's icon
+    std::string m_strDoubleIcon;
+    int64_t m_llNum = 0;
+    int64_t m_llDoubleNum = 0;
+};

@@ -33,6 +33,58 @@ void AddNumbered(std::vector<NamedWidget>& widgets, const char* under, const cha
     for (int i = 1; i <= 5; ++i) widgets.push_back({under, prefix + std::to_string(i), kind});
 }
 
+// A video-double card: both faces under the part, each with its icon holder and text.
+void AddCard(std::vector<NamedWidget>& widgets, const std::string& part) {
+    for (const char* face : {"bg1", "bg2"}) widgets.push_back({part, face, ""});
+    for (const char* face : {"bg1", "bg2"}) {
+        widgets.push_back({face, "iconPos", ""});
+        widgets.push_back({face, "desc", "Text"});
+    }
+}
+
+void AddHalo(std::vector<NamedWidget>& widgets, const std::string& part) {
+    for (const char* halo : {"haloBack", "haloFront"}) widgets.push_back({part, halo, ""});
+}
+
+// The three video-double windows.
+std::vector<PanelLayout> PrizeLayouts() {
+    std::vector<NamedWidget> ad = {{"titlePart", "title", "Text"},
+                                   {"", "btnGet", "Button"},
+                                   {"", "btnAd", "Button"},
+                                   {"btnAd", "text", "Text"},
+                                   {"", "btnDoubleGet", "Button"}};
+    AddHalo(ad, "haloPart");
+    AddCard(ad, "prizePart");
+    std::vector<NamedWidget> angel = {{"", "btnGet", "Button"},
+                                      {"", "btnAd", "Button"},
+                                      {"", "btnDoubleGet", "Button"},
+                                      {"pointPart", "pointNum", "Text"}};
+    std::vector<const char*> angelUnique = {"btnGet",    "btnAd",      "btnDoubleGet", "pointPart",
+                                            "pos1_1",    "pos2_1",     "pos2_2",       "pos3_1",
+                                            "pos3_2",    "pos3_3",     "haloPart1",    "haloPart2",
+                                            "haloPart3", "prizePart1", "prizePart2",   "prizePart3"};
+    for (int i = 1; i <= 3; ++i) {
+        AddHalo(angel, "haloPart" + std::to_string(i));
+        AddCard(angel, "prizePart" + std::to_string(i));
+    }
+    std::vector<NamedWidget> offline = {{"", "titlePart", ""},
+                                        {"", "btnGet", "Button"},
+                                        {"", "btnAd", "Button"},
+                                        {"", "btnHome", "Button"},
+                                        {"stealTemp", "btnVisit", "Button"},
+                                        {"stealTemp", "headPos", ""},
+                                        {"stealTemp", "name", "Text"},
+                                        {"stealPart", "listView", "ListView"}};
+    AddHalo(offline, "haloPart");
+    AddCard(offline, "prizePart");
+    return {
+        {"UI/AdPrizeWnd.csb", ad, {"haloPart", "prizePart", "titlePart", "btnGet", "btnAd", "btnDoubleGet"}},
+        {"UI/AngelPrizeWnd.csb", angel, angelUnique},
+        {"UI/OfflinePrizeWnd.csb",
+         offline,
+         {"haloPart", "prizePart", "titlePart", "btnGet", "btnAd", "btnHome", "stealTemp", "stealPart"}}};
+}
+
 std::vector<PanelLayout> Layouts() {
     std::vector<NamedWidget> battle = {
         {"", "BottomPart", "Layout"},
@@ -139,11 +191,14 @@ std::vector<PanelLayout> Layouts() {
                                           {"FormationTemplate", "CleanBtn", "Button"},
                                           {"FormationTemplate", "BasePart", ""},
                                           {"", "ReturnBtn", "Button"}};
-    return {{"UI/BattleWnd.csb", battle, {"FuncBtn", "SocialBtn"}},
-            {"UI/FuncWnd.csb", func, {"UnlockBtn", "RightBtn", "LeftBtn", "SellTowerBtn", "techSelect"}},
-            {"UI/PrizeTipsWnd.csb", prize, {"root"}},
-            {"UI/FormationWnd.csb", formation, {"FormationTemplate", "ReturnBtn"}},
-            {"UI/TowerDetailWnd.csb", detail, {"delayPart", "btnCancle", "btnConfirm"}}};
+    std::vector<PanelLayout> layouts = {
+        {"UI/BattleWnd.csb", battle, {"FuncBtn", "SocialBtn"}},
+        {"UI/FuncWnd.csb", func, {"UnlockBtn", "RightBtn", "LeftBtn", "SellTowerBtn", "techSelect"}},
+        {"UI/PrizeTipsWnd.csb", prize, {"root"}},
+        {"UI/FormationWnd.csb", formation, {"FormationTemplate", "ReturnBtn"}},
+        {"UI/TowerDetailWnd.csb", detail, {"delayPart", "btnCancle", "btnConfirm"}}};
+    for (PanelLayout& layout : PrizeLayouts()) layouts.push_back(std::move(layout));
+    return layouts;
 }
 
 int CountNamed(engine::Node* node, const std::string& name) {
