@@ -18,6 +18,7 @@
 #include "online/ad_manager.h"
 #include "online/analytics_manager.h"
 #include "online/iap_manager.h"
+#include "online/social_manager.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ const char kAnswers[] = "org/kestrel/cpp/Answers";
 const char kStore[] = "org/kestrel/cpp/IAPManager";
 const char kApp[] = "org/kestrel/cpp/AppActivity";
 const char kAnalytics[] = "org/kestrel/cpp/AnalyticsManager";
+const char kSocial[] = "org/kestrel/cpp/FaceBookManager";
 const char kTextGetter[] = "()Ljava/lang/String;";
 
 std::string JavaText(const char* classPath, const char* method) {
@@ -145,6 +147,47 @@ TEST_F(JavaVmBridgeTest, EventsArriveAsAJavaHashMapWithTheirPairs) {
         c.send();
         EXPECT_EQ(JavaText(kAnalytics, "lastEvent"), c.received);
     }
+}
+
+TEST_F(JavaVmBridgeTest, SocialNetworkCallsReachJavaAndTheirResultsComeBackFromJavaThreads) {
+    SocialManager* social = SocialManager::GetInstance();
+    using Sink = SocialManager::ResultSink;
+    struct Case {
+        std::function<void(Sink)> call;
+        const char* javaCall;
+        const char* userAfter;  // the logged-in user's id afterwards
+    } cases[] = {
+        {[social](Sink sink) { social->FacebookLogin(sink); }, "LoginFacebook()", "jvm-social-1"},
+        {[social](Sink sink) { social->ShareLinkToFacebook("link", "title", "text", sink); },
+         "ShareLinkToFacebook(link|title|text)", "jvm-social-1"},
+        {[social](Sink sink) { social->InviteFacebookFriend("pic", "", sink); }, "InviteFacebookFriend(|pic)",
+         "jvm-social-1"},
+        {[social](Sink sink) { social->DeleteAllFacebookFriendRequest(sink); }, "DeleteAllAppRequest()",
+         "jvm-social-1"},
+        {[social](Sink sink) { social->DeleteCurFacebookUserToken(sink); }, "DeleteCurUserToken()", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.javaCall);
+        int result = -1;
+        c.call([&result](int code) { result = code; });
+        AwaitAnswers();
+        EXPECT_EQ(Lines(JavaText(kSocial, "calls")).back(), c.javaCall);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(social->GetFacebookUserID(), c.userAfter);
+    }
+
+    JavaBridge::callStaticVoid(kSocial, "setAppRequests", "(Ljava/lang/String;)V",
+                               std::string("r1,d1,s1,r2,d2,s2,r3"));
+    int count = -1;
+    std::vector<std::string> senders;
+    social->GetAppFacebookAppRequest([&](int code, int n, std::vector<std::string>*,
+                                         std::vector<std::string>*, std::vector<std::string>* third) {
+        count = code == 0 ? n : -2;
+        if (third) senders = *third;
+    });
+    AwaitAnswers();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(senders, (std::vector<std::string>{"s1", "s2"}));
 }
 
 TEST_F(JavaVmBridgeTest, TextsWithAnEmojiOrAZeroCharacterMakeTheRoundTrip) {

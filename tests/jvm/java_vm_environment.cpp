@@ -50,6 +50,13 @@ const NativeBinding kNatives[] = {
     IDLE_NATIVE(IAPManager, purchaseRet, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
     IDLE_NATIVE(IAPManager, purchaseFailRet, "(Ljava/lang/String;)V"),
     IDLE_NATIVE(ADManager, onPlayVideoResult, "(I)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookLoginResult, "(I)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookLoginStateChange, "(I)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookShareLinkResult, "(I)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookAppInviteResult, "(I)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookAppRequestResult, "(ILjava/lang/String;)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookDeleteAppRequestResult, "(I)V"),
+    IDLE_NATIVE(FaceBookManager, onFacebookDeleteUserTokenResult, "(I)V"),
 };
 
 #undef IDLE_NATIVE
