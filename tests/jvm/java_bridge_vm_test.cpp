@@ -206,7 +206,7 @@ TEST_F(JavaVmBridgeTest, TextsWithAnEmojiOrAZeroCharacterMakeTheRoundTrip) {
     }
 }
 
-TEST_F(JavaVmBridgeTest, AMissingMethodOrAThrownExceptionLeavesNothingPending) {
+TEST_F(JavaVmBridgeTest, AMissingMethodANullOrAThrownExceptionLeavesNothingPending) {
     AnalyticsManager* analytics = AnalyticsManager::GetInstance();
     struct Case {
         const char* what;
@@ -222,6 +222,7 @@ TEST_F(JavaVmBridgeTest, AMissingMethodOrAThrownExceptionLeavesNothingPending) {
         {"wrong signature",
          [] { return std::string(JavaBridge::callStaticBool(kApp, "GetChannel", "()Z") ? "true" : "false"); },
          "false"},
+        {"a null text", [analytics] { return analytics->GetMetaData("null"); }, ""},
         {"thrown by a getter", [analytics] { return analytics->GetMetaData("throw"); }, ""},
         {"thrown by an action",
          [analytics] {

@@ -4,8 +4,8 @@ import java.util.stream.Collectors;
 
 /**
  * The app's main activity: its channel, version and manifest values. A manifest value is its name read
- * back, so texts make the round trip; the name "throw" throws. It also tells the test about the threads
- * that call it.
+ * back, so texts make the round trip; the name "null" gives null and "throw" throws. It also tells the test
+ * about the threads that call it.
  */
 public final class AppActivity {
     private static String lastCodePoints = "";
@@ -14,6 +14,7 @@ public final class AppActivity {
 
     public static synchronized String GetMetaData(String name) {
         if (name.equals("throw")) throw new IllegalStateException("no such manifest value");
+        if (name.equals("null")) return null;
         lastCodePoints = name.codePoints().mapToObj(Integer::toHexString).collect(Collectors.joining(" "));
         return name;
     }
