@@ -239,6 +239,36 @@ TEST_F(JavaVmBridgeTest, AMissingMethodANullOrAThrownExceptionLeavesNothingPendi
     }
 }
 
+TEST_F(JavaVmBridgeTest, EveryCallReleasesItsLocalReferences) {
+    AnalyticsManager* analytics = AnalyticsManager::GetInstance();
+    SocialManager* social = SocialManager::GetInstance();
+    const std::function<void()> calls[] = {
+        [analytics] { analytics->putEvent("open"); },
+        [analytics] {
+            analytics->putEvent("shop", {{"item", "3"}, {"from", "tab"}});
+        },
+        [analytics] { analytics->putEvent("throw"); },
+        [analytics] { analytics->GetMetaData("name"); },
+        [analytics] { analytics->GetMetaData("null"); },
+        [analytics] { analytics->GetMetaData("throw"); },
+        [analytics] { analytics->GetVersion(); },
+        [] { ADManager::GetInstance()->GetCanPlayVideoAd(); },
+        [social] { social->GetFacebookUserAccessToken(); },
+        [social] { social->NativeShare("a", "b", nullptr); },
+        [] { JavaBridge::callStaticString("org/kestrel/cpp/NoSuchClass", "GetChannel", kTextGetter); },
+        [] { JavaBridge::callStaticVoid(kApp, "GetNothing", "()V"); },
+    };
+    // In a local frame of 16 the VM's check warns once about 48 references are alive in it (it allows 32
+    // over the frame's size): each call made 64 times shows one that leaves a reference behind.
+    JNIEnv* env = JavaBridge::getEnv();
+    ASSERT_EQ(env->PushLocalFrame(16), JNI_OK);
+    for (int round = 0; round < 64; ++round)
+        for (const auto& call : calls) call();
+    env->PopLocalFrame(nullptr);
+    EXPECT_EQ(JavaVmEnvironment::TakeOutput().find("exceeds capacity"), std::string::npos)
+        << "a call left a local reference behind";
+}
+
 TEST_F(JavaVmBridgeTest, ANativeThreadIsAttachedForItsCallsAndDetachedWhenItEnds) {
     jint before = JNI_OK;
     std::string channel, javaName;
