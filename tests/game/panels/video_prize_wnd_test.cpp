@@ -10,6 +10,7 @@
 #include "engine/ui/list_view.h"
 #include "online/ad_manager.h"
 #include "online/analytics_manager.h"
+#include "online/name_node.h"
 #include "online/offline_prize_manager.h"
 #include "panels/ad_prize_wnd.h"
 #include "panels/angel_prize_wnd.h"
@@ -327,6 +328,9 @@ TEST_F(VideoPrizeWndTest, TwentyStealersJoinTheListOneAFrame) {
     const OfflinePrizeWnd::sStealerInfo& row = wnd->GetStealers()[3];
     EXPECT_EQ(row.userID, 103);
     EXPECT_EQ(row.name->getString(), "Thief3");
+    ASSERT_NE(row.nameLabel, nullptr);
+    EXPECT_EQ(row.nameLabel->GetPlayerName(), "Thief3");
+    EXPECT_EQ(row.headPos->getChildrenCount(), 1) << "a known stealer's head";
     EXPECT_EQ(dynamic_cast<engine::ui::Button*>(row.btnVisit)->getTitleText(), "Visit");
     EXPECT_EQ(WndBase::FindWidget<engine::ui::ListView>(Widget(WND_OFFLINE_PRIZE, "stealPart"), "listView")
                   ->getItems()
