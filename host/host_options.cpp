@@ -102,6 +102,11 @@ std::string setSeed(const std::string& value, HostOptions& options) {
     return "";
 }
 
+std::string setAway(const std::string& value, HostOptions& options) {
+    if (!parseNumber(value, 1, 31536000, options.away)) return "seconds from 1 to 31536000";
+    return "";
+}
+
 std::string setServer(const std::string& value, HostOptions& options) {
     std::string address = value;
     if (!address.empty() && address.back() != '/') address += '/';
@@ -173,7 +178,7 @@ const OptionRow kOptions[] = {
      addScreenshot<&HostOptions::windowShots>},
     {"--dump-state", "FILE",
      "at the end, after the trip to the background, write the player record, the placed towers, the running "
-     "scene, the battle's coin counts, the boss fight, the account and the online state as JSON",
+     "scene, the battle's coin counts, the boss fight, the account, the online state and the angel as JSON",
      setText<&HostOptions::dumpState>},
     {"--boss-stage", "T:N", "start boss stage N at game time T (seconds), as the boss tab's challenge does",
      setBossStage},
@@ -186,6 +191,11 @@ const OptionRow kOptions[] = {
     {"--ads", "watch|skip|none", "how the host's rewarded videos end (default watch)", setAds},
     {"--java-log", "FILE", "each call into the Java side and each answer as a JSON line",
      setText<&HostOptions::javaLog>},
+    {"--away", "S",
+     "each trip to the background lasts S seconds for the game's and the loopback server's clocks, which "
+     "then "
+     "follow the frames",
+     setAway},
     {"-h, --help", "", "print this list and exit", setHelp},
 };
 

@@ -39,6 +39,9 @@ struct HostOptions {
     bool storeDeclines = false;
     int ads = 0;  // --ads: 0 watch, 1 skip, 2 none
     std::string javaLog;
+    // --away S: each trip to the background lasts S seconds for the game's clock and the game server's; then
+    // both clocks run with the game's frames from the start of the run.
+    long long away = 0;
     bool help = false;
 
     // Reads argv; false with a one-line reason in `error` for an unknown option or a bad value.

@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/network/http_client.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random_helper.h"
 #include "engine/render/png_writer.h"
@@ -158,6 +159,7 @@ bool HostRunner::step(bool present) {
     present = _window && (present || windowShot);
     director->setCaptureEnabled(shoot || present);
     director->mainLoop(static_cast<float>(kFrameSeconds));
+    if (_options.away > 0) _serverClock = static_cast<int64_t>(Clock::wallNowSeconds());
     // A stopped director drew nothing new: the window keeps the picture it shows.
     present = present && !director->isAnimationStopped();
     const DrawList& list = director->getLastFrameDrawList();
@@ -214,6 +216,12 @@ bool HostRunner::setUp() {
         srand48(static_cast<long>(*_options.seed));
     } else {
         RandomHelper::seedFromDevice();
+    }
+    if (_options.away > 0) {
+        // The clocks follow the frames, so the time spent away is the only jump.
+        Clock::setWallTimeForTest(Clock::wallNowSeconds());
+        Clock::setAdvanceWithFramesForTest(true);
+        _serverClock = static_cast<int64_t>(Clock::wallNowSeconds());
     }
     std::string error;
     if (!_options.input.empty() && !_script.load(_options.input, error)) return fail("input: " + error);
@@ -298,6 +306,7 @@ bool HostRunner::setUpServer() {
             address = "offline:";
         } else {
             address = _server->GetAddress();
+            if (_options.away > 0) _server->SetClock([this] { return _serverClock.load(); });
         }
     }
     FileUtils::getInstance()->addMemoryFile("Config/ClientConfig.xml",
@@ -387,6 +396,10 @@ void HostRunner::enterBackground() {
 void HostRunner::enterForeground() {
     if (!_inBackground) return;
     _inBackground = false;
+    if (_options.away > 0) {
+        Clock::advanceWallTimeForTest(static_cast<double>(_options.away));
+        _serverClock = static_cast<int64_t>(Clock::wallNowSeconds());
+    }
     if (Application* app = Application::getInstance()) {
         app->applicationWillEnterForeground();
     } else {

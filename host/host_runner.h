@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -72,5 +74,7 @@ private:
     bool _inBackground = false;
     long long _frame = 0;  // the index of the next game frame
     bool _bossStageStarted = false;
+    // With --away: the game's clock as the loopback server reads it from its own thread.
+    std::atomic<int64_t> _serverClock{0};
     std::unique_ptr<GameServer> _server;
 };

@@ -24,6 +24,7 @@
 #include "data/global_data.h"
 #include "data/save_data_center.h"
 #include "engine/app/director.h"
+#include "engine/app/gl_view.h"
 #include "engine/events/event_custom.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/scheduler/scheduler.h"
@@ -33,6 +34,8 @@
 #include "panels/func_wnd.h"
 #include "ui/ui_manager.h"
 #include "ui/wnd_base.h"
+#include "world/angle.h"
+#include "world/angle_manager.h"
 #include "world/coin_box.h"
 
 namespace {
@@ -254,6 +257,30 @@ void WriteOnline(Writer& out) {
     out.EndObject();
 }
 
+// The angel on screen: its state, whether a tap counts now, and where it is in frame pixels (origin top
+// left, as the input script's taps).
+void WriteAngel(Writer& out) {
+    Angle* angel = AngleManager::GetInstance()->GetCurrentAngle();
+    out.StartObject();
+    out.Key("onScreen");
+    out.Bool(angel != nullptr);
+    if (angel && angel->getParent()) {
+        out.Key("state");
+        out.Int(angel->GetState());
+        out.Key("canAttack");
+        out.Bool(angel->CanAttack());
+        const engine::Vec2 at = angel->getParent()->convertToWorldSpace(angel->getPosition());
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        const engine::Size frame = view->getFrameSize();
+        const engine::Size visible = view->getVisibleSize();
+        out.Key("frameX");
+        WriteNumber(out, at.x * frame.width / visible.width);
+        out.Key("frameY");
+        WriteNumber(out, frame.height - at.y * frame.height / visible.height);
+    }
+    out.EndObject();
+}
+
 }  // namespace
 
 void StateDump::Watch() {
@@ -294,6 +321,8 @@ std::string StateDump::Text() {
     WriteAccount(out);
     out.Key("online");
     WriteOnline(out);
+    out.Key("angel");
+    WriteAngel(out);
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

@@ -4,12 +4,13 @@
 #include "engine/actions/action_composites.h"
 #include "engine/actions/action_instant.h"
 #include "engine/actions/action_interval.h"
-#include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "online/analytics_manager.h"
 #include "online/client_manager.h"
+#include "online/fb_head_node.h"
+#include "online/name_node.h"
 #include "online/net_manager.h"
 #include "online/offline_prize_manager.h"
 #include "panels/panel_tools.h"
@@ -34,20 +35,19 @@ struct sIconRow {
 const sIconRow kIcons[] = {{70, "CoinPrize6"}, {30, "CoinPrize5"}};
 const char kSmallIcon[] = "CoinPrize2";
 
-// A stealer's picture and name. Until the shared head pictures and name labels exist: the first local head
-// picture and the plain text.
+const engine::Size kNameBox(60, 20);
+
+// A stealer's name in its label and, when the player is known, the head picture and the name.
 void ShowStealer(OfflinePrizeWnd::sStealerInfo& row, const NetManager::sOtherUserInfo* player) {
-    row.nameLabel = row.name;
+    NameNode* label = NameNode::create(row.name, kNameBox);
+    if (label) row.row->addChild(label);  // the label's state lives as long as the row
+    row.nameLabel = label;
     if (!player) return;
     if (row.headPos) {
-        Sprite* head = Sprite::create("UI/Common/head/1.png");
-        if (head && head->getContentSize().width > 0 && head->getContentSize().height > 0) {
-            head->setScale(kHeadSize / head->getContentSize().width,
-                           kHeadSize / head->getContentSize().height);
+        if (Node* head = FBHeadNode::createHead(false, row.userID, player->m_strFbid, kHeadSize, kHeadSize))
             row.headPos->addChild(head);
-        }
     }
-    if (row.name) row.name->setString(player->m_strName);
+    if (label) label->SetPlayerName(player->m_strName);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ class Text;
 class Widget;
 }  // namespace ui
 }  // namespace engine
+class NameNode;
 
 // The money earned while the game was away, with the players who stole meanwhile (one row each, added one a
 // frame, each with a button that visits the stealer). The offline prize manager pays the prize, plain or,
@@ -26,7 +27,7 @@ public:
         engine::Node* btnVisit = nullptr;
         engine::Node* headPos = nullptr;
         engine::ui::Text* name = nullptr;
-        engine::Node* nameLabel = nullptr;  // the label the name is shown in
+        NameNode* nameLabel = nullptr;  // the label the name is shown in
         int userID = 0;
     };
 

@@ -177,6 +177,7 @@ TEST(GameHost, ARefusedCommandLineSaysWhyInOneLineAndPointsToHelp) {
         {"--log --frames 2", "game-host: --log needs a value"},
         {"--screen 16385x16384",
          "game-host: --screen wants at most 16384 x 16384 pixels in all, not \"16385x16384\""},
+        {"--away 0", "game-host: --away wants seconds from 1 to 31536000, not \"0\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

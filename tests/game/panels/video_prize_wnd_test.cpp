@@ -10,6 +10,7 @@
 #include "engine/ui/list_view.h"
 #include "online/ad_manager.h"
 #include "online/analytics_manager.h"
+#include "online/name_node.h"
 #include "online/offline_prize_manager.h"
 #include "panels/ad_prize_wnd.h"
 #include "panels/angel_prize_wnd.h"
@@ -327,6 +328,9 @@ TEST_F(VideoPrizeWndTest, TwentyStealersJoinTheListOneAFrame) {
     const OfflinePrizeWnd::sStealerInfo& row = wnd->GetStealers()[3];
     EXPECT_EQ(row.userID, 103);
     EXPECT_EQ(row.name->getString(), "Thief3");
+    ASSERT_NE(row.nameLabel, nullptr);
+    EXPECT_EQ(row.nameLabel->GetPlayerName(), "Thief3");
+    EXPECT_EQ(row.headPos->getChildrenCount(), 1) << "a known stealer's head";
     EXPECT_EQ(dynamic_cast<engine::ui::Button*>(row.btnVisit)->getTitleText(), "Visit");
     EXPECT_EQ(WndBase::FindWidget<engine::ui::ListView>(Widget(WND_OFFLINE_PRIZE, "stealPart"), "listView")
                   ->getItems()
@@ -386,4 +390,31 @@ TEST_F(VideoPrizeWndTest, AFailedVisitToAStealerIsToldAndTheWaitEnds) {
     EXPECT_FALSE(UIManager::GetInstance()->IsWndVisible(WND_WAIT));
     EXPECT_TRUE(UIManager::GetInstance()->IsWndVisible(WND_CONFIRM)) << "Tips_StealVisitFail";
     EXPECT_EQ(Events("social", "visitSteal", "false"), 1);
+}
+
+// Two cases the windows guard against: an angel level without a record leaves nothing to pay but the window
+// still closes; a video that answers after its window was closed and shown again turns nothing.
+TEST_F(VideoPrizeWndTest, AMissingAngelLevelStillClosesAndALateVideoTurnsNothing) {
+    Record()->m_nAngleLevel = 7;
+    AngleManager::GetInstance()->Reset();
+    UIManager::GetInstance()->ShowWndByType(WND_ANGEL_PRIZE);
+    auto* angel = Window<AngelPrizeWnd>(WND_ANGEL_PRIZE);
+    ASSERT_NE(angel, nullptr);
+    EXPECT_EQ(angel->GetCardNum(), 0);
+    EXPECT_FALSE(angel->IsBusy());
+    const int64_t money = Record()->m_llMoney;
+    Tap(Widget(WND_ANGEL_PRIZE, "btnGet"));
+    EXPECT_FALSE(UIManager::GetInstance()->IsWndVisible(WND_ANGEL_PRIZE));
+    EXPECT_EQ(Record()->m_llMoney, money);
+
+    VideoPrizeWnd* card = Open(WND_AD_PRIZE);
+    ASSERT_NE(card, nullptr);
+    Tap(Widget(WND_AD_PRIZE, "btnAd"));
+    UIManager::GetInstance()->HideWndByType(WND_AD_PRIZE);
+    Open(WND_AD_PRIZE);
+    ADManager::GetInstance()->OnPlayVideoAdResult(true);
+    step(60);
+    EXPECT_TRUE(Card(WND_AD_PRIZE).bg1->isVisible());
+    EXPECT_FALSE(Shown(WND_AD_PRIZE, "btnDoubleGet"));
+    EXPECT_TRUE(Shown(WND_AD_PRIZE, "btnGet"));
 }
