@@ -111,14 +111,15 @@ void SetUpRowList(engine::ui::ListView* list, engine::Node* model, float spaceAr
     list->setContentSize(size);
 }
 
-void ShowScrollShadows(engine::ui::ListView* list, engine::Node* upShadow, engine::Node* downShadow) {
+void ShowScrollShadows(engine::ui::ScrollView* list, engine::Node* upShadow, engine::Node* downShadow,
+                       float margin) {
     if (!list) return;
     SetVisible(upShadow, true);
     SetVisible(downShadow, true);
     const float top = list->getContentSize().height - list->getInnerContainerSize().height;
     const float y = list->getInnerContainerPosition().y;
-    if (y > -20) SetVisible(downShadow, false);
-    if (y < top + 20) SetVisible(upShadow, false);
+    if (y > -margin) SetVisible(downShadow, false);
+    if (y < top + margin) SetVisible(upShadow, false);
 }
 
 void SetVisible(engine::Node* node, bool visible) {
