@@ -51,6 +51,9 @@ void SetUpRowList(engine::ui::ListView* list, engine::Node* model, float spaceAr
 // Both shadows over a list, less the one whose edge the list has reached (within the margin).
 void ShowScrollShadows(engine::ui::ScrollView* list, engine::Node* upShadow, engine::Node* downShadow,
                        float margin = 20);
+// One frame of a list's glide towards a centring target: (the distance, capped at 200, + 10) x 5 points a
+// second, ending exactly on the target.
+float GlideToward(float x, float target, float dt);
 // Sets visibility of a possibly missing node.
 void SetVisible(engine::Node* node, bool visible);
 
