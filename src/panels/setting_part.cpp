@@ -1,6 +1,5 @@
 #include "panels/setting_part.h"
 
-#include <cstdio>
 #include <map>
 
 #include "common/custom_events.h"
@@ -14,13 +13,15 @@
 #include "data/scene_config.h"
 #include "data/tower_save_info.h"
 #include "engine/app/director.h"
-#include "engine/scene/sprite.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "online/analytics_manager.h"
 #include "online/client_manager.h"
 #include "online/energy_manager.h"
+#include "online/fb_head_node.h"
+#include "online/name_node.h"
 #include "online/social_manager.h"
 #include "panels/panel_tools.h"
 #include "ui/confirm_wnd.h"
@@ -36,9 +37,9 @@ namespace {
 const float kListSpaceAround = 173;
 const float kShadowMargin = 10;
 const float kHeadSize = 75;
+const engine::Size kNameBox(120, 36);
 const float kBindPollInterval = 1.0f;
 const unsigned kBindPollRepeats = 9998;  // 9999 runs in all
-const char* const kLocalHead = "UI/Common/head/%d.png";
 
 // The answers of the server's binding calls when they failed with a response.
 const int kBindCodeAlreadyBound = 1;
@@ -80,20 +81,6 @@ void BoundTakenOverSave(sGlobalData& record, std::map<int, sTowerSaveInfo>& towe
     }
 }
 
-// The player's own local head picture (the last of the current coin box's pictures).
-engine::Node* CreateLocalHead() {
-    const sGlobalData* record = SaveDataCenter::GetInstance()->GetGlobalData();
-    const sBoxInfo* box = record ? DataCenter::GetInstance()->GetBoxInfo(record->m_nBoxLevel) : nullptr;
-    if (!box || box->icon < 1) return nullptr;
-    char path[64];
-    std::snprintf(path, sizeof(path), kLocalHead, box->icon);
-    engine::Sprite* head = engine::Sprite::create(path);
-    if (!head) return nullptr;
-    const engine::Size size = head->getContentSize();
-    if (size.width > 0 && size.height > 0) head->setScale(kHeadSize / size.width, kHeadSize / size.height);
-    return head;
-}
-
 }  // namespace
 
 SettingPart* SettingPart::create(engine::Node* root) {
@@ -123,7 +110,8 @@ bool SettingPart::init(engine::Node* root) {
     }
     m_pHeadPos = WndBase::FindWidget(root, "headPos");
     m_pDps = WndBase::FindWidget(root, "dps");
-    m_pName = WndBase::FindWidget(root, "name");
+    m_pNameNode = NameNode::create(WndBase::FindWidget<engine::ui::Text>(root, "name"), kNameBox);
+    if (m_pNameNode) root->addChild(m_pNameNode);
     m_pBtnBind = WndBase::FindWidget(root, "btnBind");
     m_pTextBind = WndBase::FindWidget(m_pBtnBind, "textBind");
     OnTouchEnded(m_pBtnBind, [this](engine::Ref* sender) { OnBindClick(sender); });
@@ -194,12 +182,14 @@ void SettingPart::OnLangClick(engine::Ref* sender) {
 
 void SettingPart::OnAccountUpdate() {
     const sAccountInfo* account = SaveDataCenter::GetInstance()->GetAccountInfo();
-    SetText(m_pName, account->m_strName);
+    if (m_pNameNode) m_pNameNode->SetPlayerName(account->m_strName);
     const sGlobalData* record = SaveDataCenter::GetInstance()->GetGlobalData();
     SetText(m_pDps, GetMoneyString(record ? record->m_llMaxDps : 0));
     if (m_pHeadPos) {
         m_pHeadPos->removeAllChildren();
-        if (engine::Node* head = CreateLocalHead()) m_pHeadPos->addChild(head);
+        engine::Node* head =
+            FBHeadNode::createHead(true, account->m_nUserID, account->m_strFbid, kHeadSize, kHeadSize);
+        if (head) m_pHeadPos->addChild(head);
     }
     const bool bound =
         !SocialManager::GetInstance()->GetFacebookUserID().empty() && !account->m_strFbid.empty();

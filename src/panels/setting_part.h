@@ -12,6 +12,7 @@ namespace ui {
 class ScrollView;
 }
 }  // namespace engine
+class NameNode;
 
 // The social window's settings tab: the player's head, name and best income, music and sound switches, the
 // language buttons and the binding of the game account to a social-network account, with the takeover of
@@ -40,6 +41,7 @@ public:
     void BindFBID(std::string id);
 
     engine::Node* GetLangButton(int language) const { return m_arrLangBtn[language]; }
+    NameNode* GetNameNode() const { return m_pNameNode; }
 
 private:
     // The login's result: 1 starts polling for the user id; the "loginFail" event only for a bound account.
@@ -70,6 +72,5 @@ private:
     engine::Node* m_pBtnSoundOn = nullptr;
     engine::Node* m_pBtnSoundOff = nullptr;
     engine::Node* m_arrLangBtn[6] = {};
-    // The name text; a scrolling name label takes its place once head pictures and name labels exist.
-    engine::Node* m_pName = nullptr;
+    NameNode* m_pNameNode = nullptr;
 };

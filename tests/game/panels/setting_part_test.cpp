@@ -1,5 +1,7 @@
 #include "panels/setting_part.h"
 
+#include <tuple>
+
 #include "common/custom_events.h"
 #include "common/sound_manager.h"
 #include "common/tools.h"
@@ -9,14 +11,18 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener_custom.h"
 #include "engine/jni/fake_java.h"
+#include "engine/scheduler/scheduler.h"
 #include "engine/ui/layout_loader.h"
 #include "online/client_manager.h"
+#include "online/name_node.h"
+#include "online/social_manager.h"
 #include "panels_test_support.h"
 #include "ui/localize_manager.h"
 
 using engine::FakeJava;
 
-// The settings tab over a small layout with the tab's widgets, in the panels' battle. The player is
+// The settings tab of the shipped social window's layout, in the panels' battle, with the social network's
+// Java side answering through the test. The player is
 // registered with the game server ("u-1", "k-1") on the fake transport; every text of the string table is
 // its key but the bind button's two.
 class SettingPartTest : public PanelsTest {
@@ -33,15 +39,29 @@ protected:
         FakeJava::registerStatic("org/kestrel/cpp/AnalyticsManager", "putEvent",
                                  "(Ljava/lang/String;Ljava/util/Map;)V",
                                  [](const auto&) { return FakeJava::Value(); });
-        std::ifstream file(std::string(IDLE_TEST_FIXTURES_DIR) + "/ui/setting_part.csb");
-        std::ostringstream text;
-        text << file.rdbuf();
-        SetFile("UI/SettingPartTest.csb", text.str());
+        ShipLayout("UI/SocialWnd.csb");
+        RegisterSocialNetwork();
+    }
+
+    // The social network's Java side: it answers nothing by itself; the logged-in user is s_user.
+    static void RegisterSocialNetwork() {
+        s_user.clear();
+        for (const char* method : {"LoginFacebook", "DeleteCurUserToken", "GetAllAppRequest"})
+            FakeJava::registerStatic(kSocial, method, "()V", [](const auto&) { return FakeJava::Value(); });
+        FakeJava::registerStatic(kSocial, "GetFacebookLoginedUserID", "()Ljava/lang/String;",
+                                 [](const auto&) { return FakeJava::Value(s_user); });
+        FakeJava::registerStatic(kSocial, "GetFacebookLoginedUserAccessToken", "()Ljava/lang/String;",
+                                 [](const auto&) { return FakeJava::Value("token"); });
+    }
+    static int JavaCalls(const std::string& method) {
+        int n = 0;
+        for (const auto& call : FakeJava::calls()) n += call.method == method;
+        return n;
     }
 
     void SetUp() override {
         PanelsTest::SetUp();
-        engine::Node* root = engine::ui::LayoutLoader::load("UI/SettingPartTest.csb");
+        engine::Node* root = engine::ui::LayoutLoader::load("UI/SocialWnd.csb");
         ASSERT_NE(root, nullptr);
         scene->addChild(root);
         part = SettingPart::create(WndBase::FindWidget(root, "settingPart"));
@@ -95,6 +115,8 @@ protected:
     }
 
     SettingPart* part = nullptr;
+    static constexpr char kSocial[] = "org/kestrel/cpp/FaceBookManager";
+    static inline std::string s_user;
 };
 
 TEST_F(SettingPartTest, SoundButtonsSwitchAndClickAfterwardsSoSwitchingEffectsOffIsSilent) {
@@ -143,29 +165,85 @@ TEST_F(SettingPartTest, TheCurrentLanguageAndJapaneseAndKoreanAreNeverOffered) {
 TEST_F(SettingPartTest, TheAccountShowsNameBestIncomeHeadAndTheBindText) {
     Account()->m_strName = "Ann";
     Record()->m_llMaxDps = 1234;
-    Find("headPos")->addChild(engine::Node::create());
+    engine::Node* oldHead = engine::Node::create();
+    Find("headPos")->addChild(oldHead);
     part->OnAccountUpdate();
-    EXPECT_EQ(TextOf(part->GetRoot(), "name"), "Ann");
+    EXPECT_EQ(part->GetNameNode()->GetPlayerName(), "Ann");
     EXPECT_EQ(TextOf(part->GetRoot(), "dps"), GetMoneyString(1234));
-    EXPECT_EQ(Find("headPos")->getChildrenCount(), 0u);  // the old head goes (this test has no pictures)
-    // No social user logged in: always the bind text.
-    Account()->m_strFbid = "fb-1";
-    part->OnAccountUpdate();
-    EXPECT_EQ(TextOf(part->GetRoot(), "textBind"), "Bind");
+    ASSERT_EQ(Find("headPos")->getChildrenCount(), 1u);  // the new head in place of the old one
+    EXPECT_NE(Find("headPos")->getChildren().at(0), oldHead);
+    // Disconnect only when the social user is logged in and the account is bound.
+    for (auto [bound, user, text] : {std::make_tuple("fb-1", "", "Bind"), std::make_tuple("", "fb-1", "Bind"),
+                                     std::make_tuple("fb-1", "fb-2", "Disconnect")}) {
+        Account()->m_strFbid = bound;
+        s_user = user;
+        part->OnAccountUpdate();
+        EXPECT_EQ(TextOf(part->GetRoot(), "textBind"), text) << bound << "/" << user;
+    }
 }
 
-TEST_F(SettingPartTest, ALoginThatFailsTellsSoAndOnlyABoundAccountCountsTheLoginFailure) {
-    for (const char* bound : {"", "fb-9"}) {
-        Account()->m_strFbid = bound;
+TEST_F(SettingPartTest, TheBindButtonLogsInBindsOrLogsOutByTheBoundAndTheLoggedInIds) {
+    struct Case {
+        const char* bound;  // A
+        const char* user;   // U
+        bool login;
+        const char* tip;  // what the player is asked or told next
+        std::vector<std::string> events;
+    } cases[] = {
+        {"", "", true, "Tips_BindFailed", {"click"}},
+        {"fb-9", "", true, "Tips_BindFailed", {"click", "loginFail"}},
+        {"", "fb-1", false, "Tips_ConfirmChangeFB", {"click"}},
+        {"fb-1", "fb-1", false, "Tips_ConfirmLogout", {"click"}},
+        {"fb-9", "fb-1", false, "Tips_ConfirmChangeFB", {"click"}},
+    };
+    for (const Case& c : cases) {
+        Account()->m_strFbid = c.bound;
+        s_user = c.user;
         const size_t before = BindEvents().size();
+        const int logins = JavaCalls("LoginFacebook");
         Tap(Find("btnBind"));
-        EXPECT_FALSE(Waiting()) << bound;
-        EXPECT_EQ(TakeTip(), "Tips_BindFailed") << bound;
+        EXPECT_EQ(JavaCalls("LoginFacebook") - logins, c.login ? 1 : 0) << c.bound << "/" << c.user;
+        if (c.login) {
+            EXPECT_TRUE(Waiting());
+            SocialManager::GetInstance()->OnResult(SocialManager::SINK_LOGIN, 0);  // cancelled
+            EXPECT_FALSE(Waiting());
+        }
+        EXPECT_EQ(ShownTip(), c.tip) << c.bound << "/" << c.user;
+        c.tip == std::string("Tips_BindFailed") ? (void)TakeTip() : No();
         std::vector<std::string> events = BindEvents();
         events.erase(events.begin(), events.begin() + before);
-        EXPECT_EQ(events, *bound ? std::vector<std::string>({"click", "loginFail"})
-                                 : std::vector<std::string>({"click"}));
+        EXPECT_EQ(events, c.events) << c.bound << "/" << c.user;
     }
+}
+
+TEST_F(SettingPartTest, ALoginWithoutAnIdYetPollsEachSecondUntilTheIdComes) {
+    Tap(Find("btnBind"));
+    SocialManager::GetInstance()->OnResult(SocialManager::SINK_LOGIN, 1);
+    step(static_cast<int>(3.5f / kDt));
+    EXPECT_TRUE(
+        engine::Director::getInstance()->getScheduler()->isScheduled(SettingPart::kBindPollKey, part));
+    EXPECT_TRUE(Waiting());
+    EXPECT_EQ(ShownTip(), "");
+    s_user = "fb-1";
+    step(static_cast<int>(1.0f / kDt) + 1);
+    EXPECT_FALSE(
+        engine::Director::getInstance()->getScheduler()->isScheduled(SettingPart::kBindPollKey, part));
+    EXPECT_EQ(ShownTip(), "Tips_ConfirmChangeFB");
+    EXPECT_EQ(BindEvents(), (std::vector<std::string>{"click", "loginSuc"}));
+}
+
+TEST_F(SettingPartTest, LoggingOutDeletesTheTokenAndOnlyResultOneIsSuccess) {
+    Account()->m_strFbid = "fb-1";
+    s_user = "fb-1";
+    for (int code : {0, 1}) {
+        Tap(Find("btnBind"));
+        Yes();
+        EXPECT_TRUE(Waiting()) << code;
+        SocialManager::GetInstance()->OnResult(SocialManager::SINK_DELETE_TOKEN, code);
+        EXPECT_FALSE(Waiting()) << code;
+        EXPECT_EQ(TakeTip(), code == 1 ? "" : "Tips_LogoutFailed") << code;
+    }
+    EXPECT_EQ(BindEvents(), (std::vector<std::string>{"click", "click", "logout"}));
 }
 
 TEST_F(SettingPartTest, BindingAsksFirstThenFollowsTheServersAnswer) {
@@ -218,7 +296,7 @@ TEST_F(SettingPartTest, DecliningTheTakeoverMovesTheBindingHere) {
     EXPECT_FALSE(Waiting());
     EXPECT_EQ(ShownTip(), "");
     EXPECT_EQ(Account()->m_strFbid, "fb-1");
-    EXPECT_EQ(TextOf(part->GetRoot(), "name"), "Ann");
+    EXPECT_EQ(part->GetNameNode()->GetPlayerName(), "Ann");
 }
 
 // The takeover of the account the social id is bound to on the server.
@@ -283,7 +361,7 @@ TEST_F(SettingTakeoverTest, TheServersSaveReplacesTheLocalOneWithinTheTablesBoun
     EXPECT_EQ(towers.size(), 1u);  // base 99 is not in the tables
     EXPECT_EQ(towers.count(1), 1u);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(TextOf(part->GetRoot(), "name"), "Bo");
+    EXPECT_EQ(part->GetNameNode()->GetPlayerName(), "Bo");
     // The next request goes out as the new account.
     const size_t mark = net_test::Mark();
     part->BindFBID("fb-2");
