@@ -275,15 +275,7 @@ void BuildTowerPart::MoveBy(int step) {
 void BuildTowerPart::update(float dt) {
     if (!m_bCentering || !m_pListView) return;
     engine::Vec2 inner = InnerPosition();
-    float d = m_centreTarget.x - inner.x;
-    float x = inner.x;
-    if (d > 0) {
-        x += dt * (std::min(d, 200.0f) + 10) * 5;
-        if (x >= m_centreTarget.x) x = m_centreTarget.x;
-    } else if (d < 0) {
-        x += dt * (std::max(d, -200.0f) - 10) * 5;
-        if (x <= m_centreTarget.x) x = m_centreTarget.x;
-    }
+    float x = GlideToward(inner.x, m_centreTarget.x, dt);
     if (x == m_centreTarget.x) m_bCentering = false;
     m_pListView->setInnerContainerPosition(engine::Vec2(x, inner.y));
     if (m_vecItems.empty()) return;

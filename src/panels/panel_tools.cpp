@@ -1,5 +1,7 @@
 #include "panels/panel_tools.h"
 
+#include <algorithm>
+
 #include "common/sound_manager.h"
 #include "data/data_center.h"
 #include "data/tower_config.h"
@@ -111,14 +113,22 @@ void SetUpRowList(engine::ui::ListView* list, engine::Node* model, float spaceAr
     list->setContentSize(size);
 }
 
-void ShowScrollShadows(engine::ui::ListView* list, engine::Node* upShadow, engine::Node* downShadow) {
+void ShowScrollShadows(engine::ui::ScrollView* list, engine::Node* upShadow, engine::Node* downShadow,
+                       float margin) {
     if (!list) return;
     SetVisible(upShadow, true);
     SetVisible(downShadow, true);
     const float top = list->getContentSize().height - list->getInnerContainerSize().height;
     const float y = list->getInnerContainerPosition().y;
-    if (y > -20) SetVisible(downShadow, false);
-    if (y < top + 20) SetVisible(upShadow, false);
+    if (y > -margin) SetVisible(downShadow, false);
+    if (y < top + margin) SetVisible(upShadow, false);
+}
+
+float GlideToward(float x, float target, float dt) {
+    const float d = target - x;
+    if (d > 0) return std::min(x + dt * (std::min(d, 200.0f) + 10) * 5, target);
+    if (d < 0) return std::max(x + dt * (std::max(d, -200.0f) - 10) * 5, target);
+    return x;
 }
 
 void SetVisible(engine::Node* node, bool visible) {

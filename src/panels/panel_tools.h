@@ -11,7 +11,8 @@ class Node;
 class Ref;
 namespace ui {
 class ListView;
-}
+class ScrollView;
+}  // namespace ui
 }  // namespace engine
 struct sTowerViewInfo;
 
@@ -47,8 +48,12 @@ void AddTowerPreview(engine::Node* holder, const sTowerViewInfo* view, const std
 // A list of rows cloned from the model (hidden itself), without a scroll bar, as high as the visible height
 // less the space above and below it.
 void SetUpRowList(engine::ui::ListView* list, engine::Node* model, float spaceAround);
-// Both shadows over a list, less the one whose edge the list has reached.
-void ShowScrollShadows(engine::ui::ListView* list, engine::Node* upShadow, engine::Node* downShadow);
+// Both shadows over a list, less the one whose edge the list has reached (within the margin).
+void ShowScrollShadows(engine::ui::ScrollView* list, engine::Node* upShadow, engine::Node* downShadow,
+                       float margin = 20);
+// One frame of a list's glide towards a centring target: (the distance, capped at 200, + 10) x 5 points a
+// second, ending exactly on the target.
+float GlideToward(float x, float target, float dt);
 // Sets visibility of a possibly missing node.
 void SetVisible(engine::Node* node, bool visible);
 

@@ -34,6 +34,7 @@ FEATURE_TEXTS = [
     # shop
     ("Tips_PaySuc", "Purchase complete."),
     ("Tips_PayFail", "The purchase failed."),
+    ("ShopRollText", "Roll: 100 tickets"),
     # settings and binding
     ("BindAccountText", "Connect"),
     ("DisconnectFromFBText", "Disconnect"),

@@ -1,14 +1,16 @@
 // make_save: writes a stored-settings file whose player record has bought bases, hired collectors and placed
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
-//   make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] DATA_DIR
+//   make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] [--tutorial-over] [--tickets N]
+//             DATA_DIR
 //
 // With --reset-ready the player already stored in DATA_DIR is lifted to where a run can be reset: scene 2
 // with its scene line open (box, click power and coin cap at 1; auto-click, collector and angel at 0),
 // 2,000,000 money and 150,000,000,000 earned in the run, which no script earns by tapping.
 // --boss-run also unlocks the boss challenge (no stage cleared) and ends the tutorial, so a run can go
 // straight to a boss stage. --best-income sets the best money per second so far, from which the offline prize
-// is counted. Options may also follow DATA_DIR.
+// is counted. --tutorial-over ends the tutorial only; --tickets N gives the player N tickets (the shop's roll
+// takes 100). Options may also follow DATA_DIR.
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
@@ -67,6 +69,8 @@ struct sOptions {
     bool bossRun = false;
     int angelLevel = -1;  // -1: the angel is not bought
     int bestIncome = -1;  // -1: as measured
+    bool tutorialOver = false;
+    int tickets = -1;  // -1: the record's own
     const char* folder = nullptr;
 };
 
@@ -90,6 +94,10 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
             if (++i == argc || !ReadLevel(argv[i], options.angelLevel)) return false;
         } else if (std::strcmp(argv[i], "--best-income") == 0) {
             if (++i == argc || !ReadLevel(argv[i], options.bestIncome)) return false;
+        } else if (std::strcmp(argv[i], "--tutorial-over") == 0) {
+            options.tutorialOver = true;
+        } else if (std::strcmp(argv[i], "--tickets") == 0) {
+            if (++i == argc || !ReadLevel(argv[i], options.tickets)) return false;
         } else if (argv[i][0] == '-' || options.folder) {
             return false;
         } else {
@@ -103,9 +111,9 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
 int main(int argc, char** argv) {
     sOptions options;
     if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] DATA_DIR\n");
+        std::fprintf(stderr,
+                     "usage: make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] "
+                     "[--tutorial-over] [--tickets N] DATA_DIR\n");
         return 2;
     }
     const bool resetReady = options.resetReady;
@@ -135,6 +143,8 @@ int main(int argc, char** argv) {
         save->GetGlobalData(false)->m_fAngleWaitTime = kAngelWait;
     }
     if (options.bestIncome >= 0) save->GetGlobalData(false)->m_llMaxDps = options.bestIncome;
+    if (options.tutorialOver) save->GetGlobalData(false)->m_nGuidStep = kTutorialOver;
+    if (options.tickets >= 0) save->GetGlobalData(false)->m_nTicket = options.tickets;
     save->SaveGlobalData(save->GetGlobalData(), true);
     engine::UserDefault::getInstance()->flush();
     if (resetReady) {

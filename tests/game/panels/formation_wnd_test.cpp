@@ -53,29 +53,6 @@ protected:
         for (auto [base, tower] : towers) layout[base].m_nTowerID = tower;
         return layout;
     }
-    // The text of the confirm box's shown panel ("" when it is closed).
-    static std::string ShownTip() {
-        if (!UIManager::GetInstance()->IsWndVisible(WND_CONFIRM)) return "";
-        for (const char* panel : {"YesNoPart", "EmptyPart"})
-            if (engine::Node* part = Widget(WND_CONFIRM, panel); part && part->isVisible())
-                return TextOf(part, "Desc");
-        return "";
-    }
-    // Confirms the question; the answer arrives once the box has closed.
-    // The shown message, then closed by a tap on the box's backdrop.
-    static std::string TakeTip() {
-        std::string tip = ShownTip();
-        if (tip.empty()) return tip;
-        step(60);
-        Tap(Widget(WND_CONFIRM, "GreyBg"));
-        for (int i = 0; i < 120 && UIManager::GetInstance()->IsWndVisible(WND_CONFIRM); ++i) step(1);
-        return tip;
-    }
-    static void Yes() {
-        step(60);  // the box takes taps once it has popped in
-        Tap(WndBase::FindWidget(Widget(WND_CONFIRM, "YesNoPart"), "ConfirmBtn"));
-        for (int i = 0; i < 120 && UIManager::GetInstance()->IsWndVisible(WND_CONFIRM); ++i) step(1);
-    }
     FormationWnd* Open() {
         UIManager::GetInstance()->ShowWndByType(WND_FORMATION);
         return Window<FormationWnd>(WND_FORMATION);

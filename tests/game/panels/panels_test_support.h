@@ -67,6 +67,37 @@ protected:
         target->dispatchTouchEventForTest(engine::ui::Widget::TouchEventType::ENDED, engine::Vec2::ZERO);
     }
 
+    // The text of the confirm box's shown panel ("" when it is closed).
+    static std::string ShownTip() {
+        if (!UIManager::GetInstance()->IsWndVisible(WND_CONFIRM)) return "";
+        for (const char* panel : {"YesNoPart", "YesPart", "EmptyPart"})
+            if (engine::Node* part = Widget(WND_CONFIRM, panel); part && part->isVisible())
+                return TextOf(part, "Desc");
+        return "";
+    }
+    // The shown message, then closed by a tap on the box's backdrop.
+    static std::string TakeTip() {
+        std::string tip = ShownTip();
+        if (tip.empty()) return tip;
+        AnswerTip("GreyBg");
+        return tip;
+    }
+    // Confirms or declines the question; the answer arrives once the box has closed.
+    static void Yes() { AnswerTip("ConfirmBtn"); }
+    static void No() { AnswerTip("CancelBtn"); }
+    // Taps a button of the shown panel (or the backdrop, "GreyBg") once the box has popped in, and lets the
+    // box close.
+    static void AnswerTip(const std::string& button) {
+        step(60);
+        engine::Node* target = Widget(WND_CONFIRM, "GreyBg");
+        for (const char* panel : {"YesNoPart", "YesPart"})
+            if (engine::Node* part = Widget(WND_CONFIRM, panel);
+                part && part->isVisible() && button != "GreyBg")
+                target = WndBase::FindWidget(part, button);
+        Tap(target);
+        for (int i = 0; i < 120 && UIManager::GetInstance()->IsWndVisible(WND_CONFIRM); ++i) step(1);
+    }
+
     // Funnel events of the key sent since the last MarkRequests.
     int CountEvents(const std::string& key) const {
         int count = 0;
