@@ -161,8 +161,10 @@ protected:
 TEST_F(SocialContentTest, EverySocialLayoutHasTheWidgetsItsTabsLookUp) {
     for (const SocialLayout& layout : Layouts()) {
         SCOPED_TRACE(layout.file);
+        logCapture.clear();
         engine::Node* root = engine::ui::LayoutLoader::load(layout.file);
         ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(logCapture.lines().empty()) << logCapture.lines().front();
         for (const NamedWidget& widget : layout.widgets) {
             engine::Node* parent = widget.under.empty() ? root : WndBase::GetWidgetByName(root, widget.under);
             ASSERT_NE(parent, nullptr) << widget.under;
