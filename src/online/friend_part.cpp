@@ -232,21 +232,25 @@ void FriendPart::AddFriendView(int id) {
 }
 
 void FriendPart::FillDoor(sDoorInfo& door, int id) {
+    // A door that keeps its player keeps its head (and the picture on its way).
+    const bool keepHead =
+        door.m_pHeadNode && door.m_nUserID == id && door.m_pHeadNode->getChildrenCount() > 0;
     door.m_nUserID = id;
     const bool random = id == 0;
     SetVisible(door.m_pRandom, random);
     SetVisible(door.m_pBtnRandVisit, random);
     SetVisible(door.m_pNormal, !random);
     SetVisible(door.m_pBtnVisit, !random);
-    if (door.m_pHeadNode) door.m_pHeadNode->removeAllChildren();
+    if (door.m_pHeadNode && !keepHead) door.m_pHeadNode->removeAllChildren();
     if (random) {
-        if (door.m_pHeadNode) door.m_pHeadNode->addChild(FBHeadNode::createRandHead(kHeadSide, kHeadSide));
+        if (door.m_pHeadNode && !keepHead)
+            door.m_pHeadNode->addChild(FBHeadNode::createRandHead(kHeadSide, kHeadSide));
         return;
     }
     const NetManager::sOtherUserInfo* info = NetManager::GetInstance()->GetOtherData(id);
     if (door.m_pNameNode) door.m_pNameNode->SetPlayerName(info ? info->m_strName : "");
     SetText(door.m_pDps, info ? GetMoneyString(info->m_llDps) : "");
-    if (info && door.m_pHeadNode)
+    if (info && door.m_pHeadNode && !keepHead)
         door.m_pHeadNode->addChild(FBHeadNode::createHead(false, id, info->m_strFbid, kHeadSide, kHeadSide));
 }
 

@@ -140,7 +140,7 @@ TEST_F(RankPartTest, TheFirstRankIsOnlyStoredAndTheRowsShowTheTopThreeAsPictures
     EXPECT_FALSE(Mask()->isVisible());
     step(25);
     const auto& rows = Ranks()->GetRows();
-    ASSERT_EQ(rows.size(), 4u) << "the four with an income";
+    ASSERT_EQ(rows.size(), 5u) << "the four with an income, then the own player";
     for (size_t i = 0; i < rows.size(); ++i) {
         const int rank = static_cast<int>(i) + 1;
         SCOPED_TRACE(rank);
@@ -150,6 +150,7 @@ TEST_F(RankPartTest, TheFirstRankIsOnlyStoredAndTheRowsShowTheTopThreeAsPictures
         EXPECT_EQ(rows[i].m_pBg1->isVisible(), rank % 2 == 0);
     }
     EXPECT_EQ(dynamic_cast<engine::ui::TextBMFont*>(rows[3].m_pRank)->getString(), "4");
+    EXPECT_EQ(rows[4].m_nUserID, Account()->m_nUserID);
     EXPECT_EQ(TextOf(WndBase::GetWidgetByName(Ranks()->GetRoot(), "selfRank")), "5");
 }
 
