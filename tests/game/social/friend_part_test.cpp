@@ -5,9 +5,12 @@
 #include "data/data_center.h"
 #include "engine/app/director.h"
 #include "engine/events/event_dispatcher.h"
+#include "engine/jni/fake_java.h"
 #include "engine/platform/clock.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/loading_bar.h"
+#include "online/java_natives.h"
+#include "panels/panel_tools.h"
 #include "social_test_support.h"
 #include "world/tower_base.h"
 
@@ -126,7 +129,7 @@ TEST_F(FriendPartTest, InvitePrizesPayTheirTicketsAndTheSixthInviteUnlocksTheTow
     EXPECT_TRUE(WndBase::GetWidgetByName(third, "num")->isVisible());
 }
 
-TEST_F(FriendPartTest, ChangeTagPicksATabAndTheWindowStopsTheTowers) {
+TEST_F(FriendPartTest, ChangeTagPicksATabAndTheBackKeyClosesTheWindow) {
     StartGame();
     OpenSocial();
     SocialWnd* social = Social();
@@ -156,6 +159,23 @@ TEST_F(FriendPartTest, ChangeTagPicksATabAndTheWindowStopsTheTowers) {
     EXPECT_TRUE(UIManager::GetInstance()->GetWndByType(WND_BATTLE)->isVisible());
 }
 
+TEST_F(FriendPartTest, TheTowersStopWhileTheWindowIsShown) {
+    StartGame();
+    const int bob = static_cast<int>(AddPlayer("Bob", 500, 102).id);
+    ASSERT_TRUE(ClientManager::GetInstance()->GotoOthersGame(bob, OPEN_UI_NONE));
+    ASSERT_TRUE(AwaitBattle(bob));
+    auto tower = [] {
+        const auto& towers = GameScene::GetInstance()->GetAllTower();
+        return towers.empty() ? nullptr : static_cast<TowerBase*>(towers.begin()->second);
+    };
+    ASSERT_NE(tower(), nullptr);
+    EXPECT_FALSE(tower()->IsPause());
+    OpenSocial();
+    EXPECT_TRUE(tower()->IsPause());
+    CloseSocial();
+    EXPECT_FALSE(tower()->IsPause());
+}
+
 TEST_F(FriendPartTest, AFriendMadeBeforeTheDoorsExistComesWithTheNextList) {
     StartGame();
     const std::vector<int> ids = AddFriends({300});
@@ -181,6 +201,89 @@ TEST_F(FriendPartTest, AnEmptyFriendListIsAskedForAgainAtEveryShow) {
         OpenSocial();
         EXPECT_EQ(Friends()->GetDoors().size(), 1u);
     }
+}
+
+TEST_F(FriendPartTest, ADeletedFriendsDoorGoesWithTheNextList) {
+    StartGame();
+    const std::vector<int> ids = AddFriends({300, 200});
+    OpenSocial();
+    step(2);
+    ASSERT_EQ(Friends()->GetDoors().size(), 3u);
+    bool deleted = false;
+    ClientManager::GetInstance()->DeleteFriend(ids[0], [&](bool ok) { deleted = ok; });
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(deleted);
+    step(2);
+    ASSERT_EQ(Friends()->GetDoors().size(), 2u);
+    EXPECT_EQ(Friends()->GetDoors()[1].m_nUserID, ids[1]);
+}
+
+// The social network's side: who is logged in, and the calls the game made.
+class InviteTest : public FriendPartTest {
+protected:
+    void SetUp() override {
+        FriendPartTest::SetUp();
+        using engine::FakeJava;
+        const char* kClass = "org/kestrel/cpp/FaceBookManager";
+        FakeJava::registerStatic(kClass, "GetFacebookLoginedUserID", "()Ljava/lang/String;",
+                                 [this](const auto&) { return FakeJava::Value(loggedIn); });
+        auto none = [](const auto&) { return FakeJava::Value(); };
+        FakeJava::registerStatic(kClass, "LoginFacebook", "()V", none);
+        FakeJava::registerStatic(kClass, "InviteFacebookFriend", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                 none);
+        FakeJava::registerStatic("org/kestrel/cpp/AnalyticsManager", "putEvent",
+                                 "(Ljava/lang/String;Ljava/util/Map;)V", none);
+    }
+    static int Calls(const std::string& method) {
+        int n = 0;
+        for (const auto& call : engine::FakeJava::calls()) n += call.method == method ? 1 : 0;
+        return n;
+    }
+    // The "social" analytics events sent with the key "invite", by value.
+    static std::vector<std::string> InviteEvents() {
+        std::vector<std::string> values;
+        for (const auto& call : engine::FakeJava::calls()) {
+            if (call.method != "putEvent" || call.args.size() < 2 || call.args[0].asString() != "social")
+                continue;
+            for (const auto& [key, value] : call.args[1].asMap())
+                if (key == "invite") values.push_back(value);
+        }
+        return values;
+    }
+    static std::string YesText() {
+        WndBase* box = UIManager::GetInstance()->GetWndByType(WND_CONFIRM);
+        return TextOf(WndBase::GetWidgetByName(WndBase::GetWidgetByName(box, "YesPart"), "Desc"));
+    }
+
+    std::string loggedIn;
+};
+
+TEST_F(InviteTest, WithoutASocialLoginTheInviteAsksToLogInFirstAndWaitsForTheId) {
+    StartGame();
+    OpenSocial();
+    FriendPart* friends = Friends();
+    friends->OnInviteClick(nullptr);
+    AnswerBox(false);
+    EXPECT_EQ(InviteEvents(), (std::vector<std::string>{"click", "noLoginCancle"}));
+    EXPECT_EQ(Calls("LoginFacebook"), 0);
+
+    friends->OnInviteClick(nullptr);
+    AnswerBox(true);
+    EXPECT_EQ(Calls("LoginFacebook"), 1);
+    EXPECT_TRUE(UIManager::GetInstance()->IsWndVisible(WND_WAIT));
+    Java_org_kestrel_cpp_FaceBookManager_onFacebookLoginResult(engine::FakeJava::env(), nullptr, 1);
+    step(130);
+    EXPECT_EQ(Calls("InviteFacebookFriend"), 0) << "no id yet: it keeps looking once a second";
+    loggedIn = "fb77";
+    step(70);
+    EXPECT_EQ(Calls("InviteFacebookFriend"), 1);
+    step(70);
+    EXPECT_EQ(Calls("InviteFacebookFriend"), 1) << "the check ends with the invite";
+    Java_org_kestrel_cpp_FaceBookManager_onFacebookAppInviteResult(engine::FakeJava::env(), nullptr, 1);
+    step(30);
+    EXPECT_FALSE(UIManager::GetInstance()->IsWndVisible(WND_WAIT));
+    EXPECT_EQ(YesText(), panel_tools::Localized("InviteSentMsg"));
+    EXPECT_EQ(InviteEvents().back(), "noLoginSuc");
 }
 
 }  // namespace

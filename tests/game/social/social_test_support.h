@@ -14,15 +14,20 @@
 // on the server as a test needs them; the social window is opened as the HUD's button opens it.
 class SocialTest : public ServerGameTest {
 protected:
-    // Another player with a world of one base and the best income dps.
-    GameServer::sLogin AddPlayer(const std::string& name, int64_t dps) {
+    // Another player with a world of one base (holding the tower when one is given) and the best income dps.
+    GameServer::sLogin AddPlayer(const std::string& name, int64_t dps, int towerID = 0) {
         sGlobalData record;
         record.m_arrUnlockedBaseID[0] = 5;
         record.m_llMaxDps = dps;
+        std::map<int, sTowerSaveInfo> towers;
+        if (towerID) towers[5].m_nTowerID = towerID;
         sGlobalData own = *Record();
+        std::map<int, sTowerSaveInfo> ownTowers = SaveDataCenter::GetInstance()->GetAllTowerInfo();
         *Record() = record;
+        SaveDataCenter::GetInstance()->GetAllTowerInfo() = towers;
         const std::string data = ClientManager::GetInstance()->GetFormattedSelfSavedData();
         *Record() = own;
+        SaveDataCenter::GetInstance()->GetAllTowerInfo() = ownTowers;
         return server.AddPlayer(name, data, dps);
     }
     // Players who are the own player's friends, by best income.
