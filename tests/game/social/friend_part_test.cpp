@@ -44,6 +44,18 @@ TEST_F(FriendPartTest, SevenFriendsMakeEightDoorsInThreeRowsOneAFrameThenByIncom
     EXPECT_FALSE(richest.m_pBtnRandVisit->isVisible());
     EXPECT_EQ(richest.m_pHeadNode->getChildrenCount(), 1);
 
+    // The shadows mark the way the rows go on.
+    engine::Node* up = WndBase::GetWidgetByName(friends->GetRoot(), "upShadow");
+    engine::Node* down = WndBase::GetWidgetByName(friends->GetRoot(), "downShadow");
+    friends->GetList()->jumpToTop();
+    step();
+    EXPECT_FALSE(up->isVisible());
+    EXPECT_TRUE(down->isVisible());
+    friends->GetList()->jumpToBottom();
+    step();
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
     // A friend list that came is not asked for again at the next show.
     const int64_t asked = server.GetRequestCount("friend/getFirendInfo");
     CloseSocial();
@@ -84,6 +96,25 @@ TEST_F(FriendPartTest, ASecondRandomVisitWithinAMinuteIsRefusedAndShowsTheSecond
     EXPECT_FALSE(door.m_pRemainTime->isVisible());
     Tap(randButton);
     ASSERT_TRUE(AwaitBattle(bob));
+}
+
+TEST_F(FriendPartTest, TheTutorialsRandomDoorOpensTheBuiltInFriendsWithoutTheServer) {
+    StartGame();
+    struct Case {
+        int step;
+        int world;
+    };
+    for (const Case& c : {Case{1500, -1}, Case{1900, -2}}) {
+        SCOPED_TRACE(c.step);
+        Record()->m_nGuidStep = static_cast<int16_t>(c.step);
+        OpenSocial();
+        Tap(Friends()->GetGuidNode(2));
+        ASSERT_TRUE(AwaitBattle(c.world));
+        EXPECT_EQ(Friends()->GetRandCooldownEnd(), 0) << "no cool-down";
+        ClientManager::GetInstance()->GoToMyGame();
+        ASSERT_TRUE(AwaitBattle(Account()->m_nUserID));
+    }
+    EXPECT_EQ(server.GetRequestCount("friend/getRandFriendID"), 0);
 }
 
 TEST_F(FriendPartTest, InvitePrizesPayTheirTicketsAndTheSixthInviteUnlocksTheTowerOnce) {
