@@ -123,6 +123,11 @@ TEST_F(FriendPartTest, InvitePrizesPayTheirTicketsAndTheSixthInviteUnlocksTheTow
     Account()->m_nInviteNum = 4;
     Record()->m_nInvitePrizeNum = 1;
     FriendPart* friends = Friends();
+    // The heartbeat's news of invites refreshes the count of prizes waiting.
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_CLIENT_INVITE_CHANGE);
+    engine::Node* waiting = WndBase::GetWidgetByName(friends->GetRoot(), "prizeNumBg");
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(TextOf(WndBase::GetWidgetByName(waiting, "Num")), "3");
     const int before = Record()->m_nTicket;
     const float single = DataCenter::GetInstance()->GetMiscConfig()->singleInvite;
     friends->OnSinglePrizeClick(nullptr);

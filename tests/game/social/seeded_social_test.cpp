@@ -48,6 +48,14 @@ TEST_F(SeededSocialTest, TheDemoFriendsLikersAndRanksShowWithTheirDownloadedHead
     const int64_t pictures = server.GetRequestCount("social/picture");
     EXPECT_EQ(pictures, 3);
 
+    // A liker's visit comes home to the likes tab.
+    Tap(likes->GetRows()[0].m_pBtnVisit);
+    ASSERT_TRUE(AwaitBattle(6));
+    ClientManager::GetInstance()->GoToMyGame();
+    ASSERT_TRUE(AwaitBattle(Account()->m_nUserID));
+    ASSERT_TRUE(UIManager::GetInstance()->IsWndVisible(WND_SOCIAL));
+    EXPECT_EQ(Social()->GetCurPart(), SOCIAL_PART_LIKE);
+
     UIManager::GetInstance()->OnMsgByType(WND_SOCIAL, "changeTag", SOCIAL_PART_RANK, 0);
     RankPart* ranks = Ranks();
     ASSERT_TRUE(Await([ranks] { return ranks->GetRows().size() == 12; }));
