@@ -74,9 +74,12 @@ struct GameServer::sContext {
         auto it = request.FindMember(name);
         return it != request.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
     }
-    // The page "start" to "end" (inclusive) of a list request.
-    int64_t PageStart() const { return std::max<int64_t>(0, Int("start")); }
-    int64_t PageCount() const { return std::clamp<int64_t>(Int("end") - PageStart() + 1, 0, kMaxPage); }
+    // The page "start" to "end" (inclusive) of a list request, counted from 1 as the game asks (1 to 20 is
+    // the top 20); a start of 0 is taken as 1.
+    int64_t PageStart() const { return std::max<int64_t>(0, Int("start") - 1); }
+    int64_t PageCount() const {
+        return std::clamp<int64_t>(Int("end") - std::max<int64_t>(0, Int("start")) + 1, 0, kMaxPage);
+    }
     bool Flag(const char* name) const {
         auto it = request.FindMember(name);
         return it != request.MemberEnd() && it->value.IsBool() && it->value.GetBool();

@@ -25,6 +25,8 @@ namespace {
 
 constexpr char kLocalHead[] = "UI/Common/head/%d.png";
 constexpr char kRandHead[] = "UI/Common/head/rand.png";
+// Where the game server draws the pictures, on its host and port.
+constexpr char kDefaultPicturePath[] = "/social/";
 constexpr char kPictureQuery[] = "/picture?type=large&width=100&height=100";
 // The texture cache's key of a downloaded picture.
 constexpr char kTextureKeyPrefix[] = "fbhead:";
@@ -99,7 +101,12 @@ bool FBHeadNode::IsFetchableID(const std::string& socialId) {
 }
 
 std::string FBHeadNode::GetPictureAddress() {
-    return s_strPictureAddress.empty() ? NetManager::GetAddress() + "social/" : s_strPictureAddress;
+    if (!s_strPictureAddress.empty()) return s_strPictureAddress;
+    // The game server's scheme, host and port.
+    const std::string& server = NetManager::GetAddress();
+    const size_t scheme = server.find("://");
+    const size_t path = scheme == std::string::npos ? std::string::npos : server.find('/', scheme + 3);
+    return server.substr(0, path) + kDefaultPicturePath;
 }
 
 bool FBHeadNode::SetPictureAddress(const std::string& address) {

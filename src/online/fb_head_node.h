@@ -43,7 +43,7 @@ public:
 
     // Only ids of letters, digits, '_' and '-' go into a picture address.
     static bool IsFetchableID(const std::string& socialId);
-    // The picture service's address, ending in "/"; the game server's "social/" when none was set.
+    // The picture service's address, ending in "/"; "/social/" on the game server's host when none was set.
     static std::string GetPictureAddress();
     // False (the address kept) unless it ends in "/" and is https, or http to this machine.
     static bool SetPictureAddress(const std::string& address);

@@ -1,6 +1,10 @@
 #include "online/online_windows.h"
 
+#include "online/social_wnd.h"
+
 const std::vector<WndSpec>& OnlineWindows() {
-    static const std::vector<WndSpec> kWindows = {};
+    static const std::vector<WndSpec> kWindows = {
+        {WND_SOCIAL, "UI/SocialWnd.csb", kWndGreyAlpha, true, &MakeWnd<SocialWnd>},
+    };
     return kWindows;
 }

@@ -232,5 +232,6 @@ bool UIRemindManager::JudgMutilPrize(int) const {
 bool UIRemindManager::JudgLikePrize(int) const {
     if (!m_pRecord || !m_pAccount) return false;
     const sLikePrizeInfo* prize = DataCenter::GetInstance()->GetLikePrizeInfo(m_pRecord->m_nLikePrizeNum);
-    return prize && m_pAccount->m_nLikeNum >= prize->num;
+    // The last tier, once taken, pays no more.
+    return prize && m_pAccount->m_nLikeNum >= prize->num && m_pRecord->m_nLikePrizeNum < prize->num;
 }

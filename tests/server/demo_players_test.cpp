@@ -74,6 +74,17 @@ TEST_F(DemoPlayersTest, EveryNewcomerGetsFriendsLikesAndStorages) {
         server.AdvanceClock(3600);
         EXPECT_EQ(As(me, "steal/getOther", R"("otherID":1)")["getnum"].GetInt(), 81);
         EXPECT_EQ(As(me, "rank/get", R"("start":0,"end":19)")["selfRank"].GetInt(), 13 + round);
+        // Pages count from 1 as the game asks: 1 to 2 are the first two.
+        struct Page {
+            const char* path;
+            const char* list;
+            int64_t first;
+        };
+        for (const Page& page : {Page{"rank/get", "randList", 1}, Page{"like/getLike", "likeList", 6}}) {
+            rapidjson::Document reply = As(me, page.path, R"("start":1,"end":2)");
+            ASSERT_EQ(reply[page.list].Size(), 2u) << page.path;
+            EXPECT_EQ(reply[page.list][0]["id"].GetInt64(), page.first) << page.path;
+        }
     }
 }
 

@@ -85,6 +85,105 @@ std::vector<PanelLayout> PrizeLayouts() {
          {"haloPart", "prizePart", "titlePart", "btnGet", "btnAd", "btnHome", "stealTemp", "stealPart"}}};
 }
 
+// The social window's widgets and, for the repeated names, the parent they are looked up from.
+std::vector<NamedWidget> SocialWidgets() {
+    std::vector<NamedWidget> widgets = {
+        {"", "topPart", ""},
+        {"topPart", "MoneyText", "Text"},
+        {"topPart", "TicketText", "Text"},
+        {"topPart", "ReturnBtn", "Button"},
+        {"topPart", "ShareBtn", "Button"},
+        {"", "bottomPart", "Layout"},
+        {"friendPart", "btnInvite", "Button"},
+        {"friendPart", "btnPrize", "Button"},
+        {"btnPrize", "prizeNumBg", ""},
+        {"prizeNumBg", "Num", "Text"},
+        {"friendPart", "bar", "LoadingBar"},
+        {"prize3", "num", "Text"},
+        {"friendPart", "friendList", "ListView"},
+        {"friendPart", "upShadow", ""},
+        {"friendPart", "downShadow", ""},
+        {"friendPart", "doorTemple", ""},
+        {"doorTemple", "name", "Text"},
+        {"doorTemple", "dps", "Text"},
+        {"doorTemple", "remainTime", "Text"},
+        {"btnVisit", "text", "Text"},
+        {"btnRandVisit", "text", "Text"},
+        {"likePart", "likeBg", ""},
+        {"likeBg", "btnPrize", "Button"},
+        {"likeBg", "targetLikeNum", "Text"},
+        {"collectorPart", "collectorNode", ""},
+        {"collectorPart", "curLikeNum", "Text"},
+        {"likePart", "tipsBg", ""},
+        {"likePart", "noneLikeDesc", ""},
+        {"likePart", "list", "ListView"},
+        {"likePart", "upShadow", ""},
+        {"likePart", "downShadow", ""},
+        {"likeTemple", "btnVisit", "Button"},
+        {"likeTemple", "headPos", ""},
+        {"likeTemple", "name", "Text"},
+        {"rankPart", "selfBg", ""},
+        {"selfBg", "selfName", "Text"},
+        {"selfBg", "selfDps", "Text"},
+        {"selfBg", "addPer", "Text"},
+        {"selfBg", "selfRank", "Text"},
+        {"rankPart", "list", "ListView"},
+        {"rankPart", "upShadow", ""},
+        {"rankPart", "downShadow", ""},
+        {"rankPart", "noRankTips", ""},
+        {"temple", "name", "Text"},
+        {"temple", "dps", "Text"},
+        {"temple", "rank", "TextBMFont"},
+        {"temple", "rankIcon", "ImageView"},
+        {"rankPart", "TouchMask", "Layout"},
+        {"settingPart", "list", "ListView"},
+        {"settingPart", "upShadow", ""},
+        {"settingPart", "downShadow", ""},
+        {"settingPart", "headPos", ""},
+        {"settingPart", "dps", "Text"},
+        {"settingPart", "name", "Text"},
+        {"btnBind", "textBind", "Text"},
+    };
+    for (const char* name : {"door", "normal", "random", "headNode"})
+        widgets.push_back({"doorTemple", name, ""});
+    for (const char* name : {"btnVisit", "btnRandVisit"}) widgets.push_back({"doorTemple", name, "Button"});
+    for (const char* name : {"likeBg", "posStart", "posEnd", "rewardNode", "collectorPart"})
+        widgets.push_back({"likePart", name, ""});
+    for (const char* name : {"selfHeadPos", "rankUp", "rankDown"}) widgets.push_back({"selfBg", name, ""});
+    for (const char* name : {"bg1", "bg2", "headPos"}) widgets.push_back({"temple", name, ""});
+    for (const char* part : {"friendPart", "likePart"})
+        for (const char* pos : {"pos1", "pos2", "pos3"}) widgets.push_back({part, pos, ""});
+    for (const char* prize : {"prize1", "prize2", "prize3"}) {
+        widgets.push_back({"friendPart", prize, ""});
+        widgets.push_back({prize, "getBg", ""});
+        widgets.push_back({prize, "prizeNode", ""});
+        widgets.push_back({prize, "gotTag", "ImageView"});
+    }
+    for (const char* tab : {"Friend", "Like", "Rank", "Setting"}) {
+        const std::string button = std::string("btn") + tab;
+        std::string select = std::string(tab) + "Select";
+        select[0] = static_cast<char>(select[0] - 'A' + 'a');
+        widgets.push_back({"", button, "Button"});
+        widgets.push_back({button, "remindMark", ""});
+        widgets.push_back({"", select, "ImageView"});
+        widgets.push_back({select, "remindMark", ""});
+    }
+    for (const char* name : {"btnBind", "btnMusicOn", "btnMusicOff", "btnSoundOn", "btnSoundOff"})
+        widgets.push_back({"settingPart", name, "Button"});
+    for (int i = 1; i <= 6; ++i) widgets.push_back({"langPart", "btn" + std::to_string(i), "Button"});
+    return widgets;
+}
+
+// The social window.
+std::vector<PanelLayout> SocialLayouts() {
+    return {{"UI/SocialWnd.csb",
+             SocialWidgets(),
+             {"topPart",      "bottomPart", "friendPart", "likePart",      "rankPart",
+              "settingPart",  "btnFriend",  "btnLike",    "btnRank",       "btnSetting",
+              "friendSelect", "likeSelect", "rankSelect", "settingSelect", "TouchMask",
+              "selfBg",       "friendList", "doorTemple", "likeTemple",    "temple"}}};
+}
+
 std::vector<PanelLayout> Layouts() {
     std::vector<NamedWidget> battle = {
         {"", "BottomPart", "Layout"},
@@ -198,6 +297,7 @@ std::vector<PanelLayout> Layouts() {
         {"UI/FormationWnd.csb", formation, {"FormationTemplate", "ReturnBtn"}},
         {"UI/TowerDetailWnd.csb", detail, {"delayPart", "btnCancle", "btnConfirm"}}};
     for (PanelLayout& layout : PrizeLayouts()) layouts.push_back(std::move(layout));
+    for (PanelLayout& layout : SocialLayouts()) layouts.push_back(std::move(layout));
     return layouts;
 }
 

@@ -52,14 +52,14 @@ TEST_F(FBHeadNodeTest, OnlySocialIdsOfPlainCharactersAreFetched) {
         EXPECT_EQ(PictureRequests().size(), before + (c.fetched ? 1 : 0));
     }
     EXPECT_EQ(PictureRequests().front(),
-              std::string(net_test::kAddress) + "social/10042/picture?type=large&width=100&height=100");
+              "http://127.0.0.1:9/social/10042/picture?type=large&width=100&height=100");
     EXPECT_TRUE(net_test::Fake()->requests().front().immediate);
 }
 
 TEST_F(FBHeadNodeTest, ThePictureAddressIsASettingEndingInASlash) {
     EXPECT_FALSE(FBHeadNode::SetPictureAddress("https://pictures.example/social"));
     EXPECT_FALSE(FBHeadNode::SetPictureAddress("http://pictures.example/"));
-    EXPECT_EQ(FBHeadNode::GetPictureAddress(), std::string(net_test::kAddress) + "social/");
+    EXPECT_EQ(FBHeadNode::GetPictureAddress(), "http://127.0.0.1:9/social/");
     EXPECT_TRUE(FBHeadNode::SetPictureAddress("https://pictures.example/"));
     EXPECT_EQ(FBHeadNode::GetPictureUrl("77"),
               "https://pictures.example/77/picture?type=large&width=100&height=100");

@@ -1,0 +1,230 @@
+#include "online/social_wnd.h"
+
+#include "app/game_scene.h"
+#include "common/sound_manager.h"
+#include "engine/actions/action_composites.h"
+#include "engine/actions/action_instant.h"
+#include "engine/actions/action_interval.h"
+#include "online/friend_part.h"
+#include "online/like_part.h"
+#include "online/rank_part.h"
+#include "panels/panel_tools.h"
+#include "panels/top_part.h"
+#include "panels/ui_remind_manager.h"
+#include "ui/ui_manager.h"
+#include "world/tower_base.h"
+
+using namespace panel_tools;
+
+namespace {
+
+struct sTab {
+    const char* button;
+    const char* select;
+    const char* part;
+};
+
+const sTab kTabs[SOCIAL_PART_COUNT] = {
+    {"btnFriend", "friendSelect", "friendPart"},
+    {"btnLike", "likeSelect", "likePart"},
+    {"btnRank", "rankSelect", "rankPart"},
+    {"btnSetting", "settingSelect", "settingPart"},
+};
+// The bottom panel rises from this far below its place; the window closes by moving the panels away.
+const float kBottomSlideFrom = 100;
+const float kBottomAwayY = -70;
+const float kTopAwayY = 980;
+const float kBottomAwayTime = 0.22f;
+const float kTopAwayTime = 0.2f;
+
+// The part of a tab, made on its root; the settings tab's part comes with the settings panel.
+BasePart* MakePart(int index, engine::Node* root) {
+    switch (index) {
+        case SOCIAL_PART_FRIEND:
+            return FriendPart::create(root);
+        case SOCIAL_PART_LIKE:
+            return LikePart::create(root);
+        case SOCIAL_PART_RANK:
+            return RankPart::create(root);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+SocialWnd::~SocialWnd() {
+    for (BasePart*& part : m_pParts) {
+        if (part) part->release();
+        part = nullptr;
+    }
+    if (m_pTopPart) m_pTopPart->release();
+}
+
+bool SocialWnd::init(const WndSpec& row) {
+    if (!WndBase::init(row)) return false;
+    m_pTopNode = FindWidget("topPart");
+    m_pTopPart = TopPart::create(m_pTopNode);
+    if (m_pTopPart) {
+        m_pTopPart->retain();
+        m_pTopPart->SetReturnBtnClickCallback([this](engine::Ref* sender) { OnReturnBtnClick(sender); });
+    }
+    m_pBottomPart = FindWidget("bottomPart");
+    if (m_pBottomPart) m_fBottomHomeY = m_pBottomPart->getPositionY();
+    for (int i = 0; i < SOCIAL_PART_COUNT; ++i) {
+        m_pTabBtns[i] = FindWidget(kTabs[i].button);
+        m_pSelects[i] = FindWidget(kTabs[i].select);
+        m_pBtnMarks[i] = FindWidget(m_pTabBtns[i], "remindMark");
+        m_pSelectMarks[i] = FindWidget(m_pSelects[i], "remindMark");
+        SetVisible(m_pBtnMarks[i], false);
+        SetVisible(m_pSelectMarks[i], false);
+        OnClick(m_pTabBtns[i], [this, i](engine::Ref*) { ChangePart(i); });
+        m_pParts[i] = MakePart(i, FindWidget(kTabs[i].part));
+        if (m_pParts[i]) {
+            m_pParts[i]->retain();
+            m_pParts[i]->OnHide();
+        } else {
+            SetVisible(FindWidget(kTabs[i].part), false);
+        }
+    }
+    return true;
+}
+
+BasePart* SocialWnd::GetPart(int index) const {
+    return index >= 0 && index < SOCIAL_PART_COUNT ? m_pParts[index] : nullptr;
+}
+
+bool SocialWnd::IsPartVisible(int index) {
+    BasePart* part = GetPart(index);
+    return part && part->IsVisible();
+}
+
+engine::Node* SocialWnd::GetGuidNode(int index) {
+    if (index == 1 && m_pTabBtns[SOCIAL_PART_FRIEND]) return m_pTabBtns[SOCIAL_PART_FRIEND];
+    if (index == 2) {
+        if (auto* friends = dynamic_cast<FriendPart*>(m_pParts[SOCIAL_PART_FRIEND]))
+            return friends->GetGuidNode(2);
+    }
+    return this;
+}
+
+void SocialWnd::ChangePart(int index) {
+    if (index < 0 || index >= SOCIAL_PART_COUNT) return;
+    for (int i = 0; i < SOCIAL_PART_COUNT; ++i) {
+        SetVisible(m_pTabBtns[i], i != index);
+        SetVisible(m_pSelects[i], i == index);
+    }
+    if (index == m_nCurPart) return;
+    if (BasePart* current = GetPart(m_nCurPart)) current->OnHide();
+    if (BasePart* chosen = m_pParts[index]) chosen->OnShow();
+    m_nCurPart = index;
+}
+
+void SocialWnd::OnShow() {
+    WndBase::OnShow();
+    scheduleUpdate();
+    if (m_nCurPart == SOCIAL_PART_COUNT) {
+        ChangePart(SOCIAL_PART_FRIEND);
+    } else if (BasePart* current = GetPart(m_nCurPart)) {
+        current->OnShow();
+    }
+    if (m_pTopPart) m_pTopPart->OnShow();
+    if (m_pBottomPart) {
+        m_pBottomPart->stopAllActions();
+        m_pBottomPart->setPositionY(m_fBottomHomeY - kBottomSlideFrom);
+        m_pBottomPart->setVisible(true);
+        m_bSliding = true;
+    }
+    PauseTowers(true);
+    UIRemindManager::GetInstance()->AddCallBack(
+        this, [this](int type, int subType, bool on) { OnRemind(type, subType, on); });
+}
+
+void SocialWnd::OnHide() {
+    WndBase::OnHide();
+    PauseTowers(false);
+    unscheduleUpdate();
+    if (BasePart* current = GetPart(m_nCurPart)) current->OnHide();
+    if (m_pTopPart) m_pTopPart->OnHide();
+    UIRemindManager::GetInstance()->RemoveCallBack(this);
+}
+
+void SocialWnd::PauseTowers(bool pause) {
+    GameScene* scene = GameScene::GetInstance();
+    if (!scene) return;
+    for (const auto& entry : scene->GetAllTower()) {
+        auto* tower = static_cast<TowerBase*>(entry.second);
+        if (pause) {
+            tower->Pause();
+        } else {
+            tower->Resmue();
+            tower->RestInitAttack();
+        }
+    }
+}
+
+void SocialWnd::update(float dt) {
+    for (BasePart* part : m_pParts)
+        if (part) part->update(dt);
+    if (m_bSliding && m_pBottomPart) {
+        float y = m_pBottomPart->getPositionY();
+        y += (m_fBottomHomeY - y + 10) * 5 * dt;
+        if (y >= m_fBottomHomeY) {
+            y = m_fBottomHomeY;
+            m_bSliding = false;
+        }
+        m_pBottomPart->setPositionY(y);
+    }
+    if (m_pTopPart) m_pTopPart->update(dt);
+}
+
+void SocialWnd::OnMsg(const std::string& name, int a, int b) {
+    if (name == "changeTag") {
+        ChangePart(a);
+        return;
+    }
+    for (BasePart* part : m_pParts)
+        if (part) part->OnMsg(name, a, b);
+}
+
+void SocialWnd::OnMsg(const std::string& name, void* data) {
+    for (BasePart* part : m_pParts)
+        if (part) part->OnMsg(name, data);
+}
+
+void SocialWnd::OnHandleLocalizeEvent(engine::EventCustom* event) {
+    WndBase::OnHandleLocalizeEvent(event);
+    for (BasePart* part : m_pParts)
+        if (part) part->OnMsg("UpdateLocalizeWidget", 0, 0);
+}
+
+void SocialWnd::OnReturnBtnClick(engine::Ref*) {
+    auto close = [] {
+        UIManager::GetInstance()->HideWndByType(WND_SOCIAL);
+        UIManager::GetInstance()->ShowWndByType(WND_BATTLE);
+    };
+    if (!m_pBottomPart) {
+        close();
+        return;
+    }
+    m_bSliding = false;
+    m_pBottomPart->stopAllActions();
+    m_pBottomPart->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kBottomAwayTime, engine::Vec2(m_pBottomPart->getPositionX(), kBottomAwayY)),
+        engine::CallFunc::create(close)));
+    if (m_pTopNode)
+        m_pTopNode->runAction(
+            engine::MoveTo::create(kTopAwayTime, engine::Vec2(m_pTopNode->getPositionX(), kTopAwayY)));
+}
+
+bool SocialWnd::OnReturnKey() {
+    OnReturnBtnClick(nullptr);
+    return true;
+}
+
+void SocialWnd::OnRemind(int type, int, bool on) {
+    const int tab = type == REMIND_FRIEND ? SOCIAL_PART_FRIEND : type == REMIND_LIKE ? SOCIAL_PART_LIKE : -1;
+    if (tab < 0) return;
+    SetRemindMark(m_pBtnMarks[tab], on);
+    SetRemindMark(m_pSelectMarks[tab], on);
+}
