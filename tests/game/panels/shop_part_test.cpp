@@ -108,12 +108,20 @@ TEST_F(ShopPartTest, TheDrawTakesOnlyCategoriesWithItems) {
     }
 }
 
-TEST_F(ShopPartTest, WithoutAHundredTicketsTheRollSpendsNothing) {
+TEST_F(ShopPartTest, WithoutAHundredTicketsOrAGroupToDrawFromTheRollSpendsNothing) {
     ShopPart* shop = Open();
     Record()->m_nTicket = 99;
     Tap(Widget(WND_FUNC, "RollBtn"));
     EXPECT_EQ(Record()->m_nTicket, 99);
     EXPECT_FALSE(shop->IsRolling());
+    // A table without roll groups draws nothing.
+    SetTable("ShopConfig.xml", R"(<Item id="0" type="1" lockRandRate="3" param="1000"/>)");
+    ASSERT_TRUE(DataCenter::GetInstance()->LoadShopConfig(true));
+    Record()->m_nTicket = 100;
+    Tap(Widget(WND_FUNC, "RollBtn"));
+    EXPECT_EQ(Record()->m_nTicket, 100);
+    EXPECT_FALSE(shop->IsRolling());
+    EXPECT_EQ(shop->GetRolledID(), -1);
 }
 
 TEST_F(ShopPartTest, TheRollSpinsThreeSecondsStopsOnTheDrawnItemAndGrantsItAfterATabSwitch) {
