@@ -249,3 +249,18 @@ TEST_F(ShopPartTest, BuyingAsksThenPaysThroughTheStoreAndACappedTowerAsksNothing
     shop->OnUpdateTowerContext();
     EXPECT_TRUE(shop->GetShopItemByID(0)->ownTag->isVisible());
 }
+
+TEST_F(ShopPartTest, AnEmptyShopHasNoCentreAndItsArrowsDoNothing) {
+    SetTable("ShopConfig.xml",
+             R"(<Group unlockTowerPer="30" lockTowerPer="20" moneyPer="10" pointPer="40"/>)");
+    ASSERT_TRUE(DataCenter::GetInstance()->LoadShopConfig(true));
+    ShopPart* shop = Open();
+    EXPECT_EQ(shop->GetCenterShopItem(), nullptr);
+    for (const char* arrow : {"leftClick", "rightClick"}) {
+        Tap(Widget(WND_FUNC, arrow));
+        EXPECT_FALSE(shop->IsCentring()) << arrow;
+    }
+    Record()->m_nTicket = 100;
+    Tap(Widget(WND_FUNC, "RollBtn"));
+    EXPECT_EQ(Record()->m_nTicket, 100);
+}
