@@ -23,6 +23,8 @@ constexpr int kRetFail = 1;
 constexpr int kRetLikeCooldown = 2;
 constexpr int kRetStealDone = 3;
 constexpr int kRetInviterUnknown = 2;
+// The social id is bound to another game account: the client offers to take that one over.
+constexpr int kRetBoundElsewhere = 2;
 constexpr int kRetSyncData = 10001;
 // Heartbeat event kinds the server raises.
 constexpr int kEventNewFriend = 1;
@@ -521,7 +523,7 @@ void GameServer::OnBindFb(sContext& c) {
     if (!CheckSocialToken(c)) return;
     ServerStore::sPlayer bound;
     if (m_store.FindByFbid(c.Text("fbid"), bound) && bound.id != c.player.id) {
-        c.retCode = kRetFail;
+        c.retCode = kRetBoundElsewhere;
         return;
     }
     m_store.SetText(c.player.id, ServerStore::COL_FBID, c.Text("fbid"));

@@ -392,12 +392,11 @@ void ShopPart::OnRollBtnClick(engine::Ref*) {
         RestartNamedAction(m_pRollBtn, "btnNoUse");
         return;
     }
-    // The tickets go only when something was drawn.
+    // The tickets go only when something was drawn that the carousel can stop on.
     m_nRolledID = DrawRollItem();
-    if (m_nRolledID < 0) return;
-    saves->AddTicket(-kRollTickets);
     sShopItem* item = GetShopItemByID(m_nRolledID);
     if (!item || !m_pListView) return;
+    saves->AddTicket(-kRollTickets);
     const engine::Vec2 inner = m_pListView->getInnerContainerPosition();
     const float rounds = kRollRounds * static_cast<float>(m_vecItems.size()) * m_fItemWidth;
     m_target = engine::Vec2(-item->item->getPositionX() - m_fCenterOffset + rounds, inner.y);

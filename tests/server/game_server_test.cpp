@@ -154,8 +154,8 @@ TEST_F(GameServerTest, SocialBindingTakesOnlyStandInTokens) {
     const std::string token = GameServer::MakeSocialToken("fb-7");
     EXPECT_EQ(Code(As(a, "user/bindFb", R"("fbid":"fb-7","fbtoken":"forged")")), 1);
     ASSERT_EQ(Code(As(a, "user/bindFb", R"("fbid":"fb-7","fbtoken":")" + token + "\"")), 0);
-    EXPECT_EQ(Code(As(b, "user/bindFb", R"("fbid":"fb-7","fbtoken":")" + token + "\"")), 1)
-        << "one account per social id";
+    EXPECT_EQ(Code(As(b, "user/bindFb", R"("fbid":"fb-7","fbtoken":")" + token + "\"")), 2)
+        << "one account per social id: code 2 offers the other account";
 
     EXPECT_EQ(As(b, "friend/fbInviteRet", R"("fbid":"fb-7")")["friendID"].GetInt64(), a.id);
     EXPECT_EQ(Code(As(b, "friend/fbInviteRet", R"("fbid":"fb-7")")), 1) << "already credited";

@@ -108,12 +108,20 @@ TEST_F(ShopPartTest, TheDrawTakesOnlyCategoriesWithItems) {
     }
 }
 
-TEST_F(ShopPartTest, WithoutAHundredTicketsTheRollSpendsNothing) {
+TEST_F(ShopPartTest, WithoutAHundredTicketsOrAGroupToDrawFromTheRollSpendsNothing) {
     ShopPart* shop = Open();
     Record()->m_nTicket = 99;
     Tap(Widget(WND_FUNC, "RollBtn"));
     EXPECT_EQ(Record()->m_nTicket, 99);
     EXPECT_FALSE(shop->IsRolling());
+    // A table without roll groups draws nothing.
+    SetTable("ShopConfig.xml", R"(<Item id="0" type="1" lockRandRate="3" param="1000"/>)");
+    ASSERT_TRUE(DataCenter::GetInstance()->LoadShopConfig(true));
+    Record()->m_nTicket = 100;
+    Tap(Widget(WND_FUNC, "RollBtn"));
+    EXPECT_EQ(Record()->m_nTicket, 100);
+    EXPECT_FALSE(shop->IsRolling());
+    EXPECT_EQ(shop->GetRolledID(), -1);
 }
 
 TEST_F(ShopPartTest, TheRollSpinsThreeSecondsStopsOnTheDrawnItemAndGrantsItAfterATabSwitch) {
@@ -240,4 +248,19 @@ TEST_F(ShopPartTest, BuyingAsksThenPaysThroughTheStoreAndACappedTowerAsksNothing
     EXPECT_EQ(ShownTip(), "");
     shop->OnUpdateTowerContext();
     EXPECT_TRUE(shop->GetShopItemByID(0)->ownTag->isVisible());
+}
+
+TEST_F(ShopPartTest, AnEmptyShopHasNoCentreAndItsArrowsDoNothing) {
+    SetTable("ShopConfig.xml",
+             R"(<Group unlockTowerPer="30" lockTowerPer="20" moneyPer="10" pointPer="40"/>)");
+    ASSERT_TRUE(DataCenter::GetInstance()->LoadShopConfig(true));
+    ShopPart* shop = Open();
+    EXPECT_EQ(shop->GetCenterShopItem(), nullptr);
+    for (const char* arrow : {"leftClick", "rightClick"}) {
+        Tap(Widget(WND_FUNC, arrow));
+        EXPECT_FALSE(shop->IsCentring()) << arrow;
+    }
+    Record()->m_nTicket = 100;
+    Tap(Widget(WND_FUNC, "RollBtn"));
+    EXPECT_EQ(Record()->m_nTicket, 100);
 }
