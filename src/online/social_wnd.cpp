@@ -9,6 +9,7 @@
 #include "online/like_part.h"
 #include "online/rank_part.h"
 #include "panels/panel_tools.h"
+#include "panels/setting_part.h"
 #include "panels/top_part.h"
 #include "panels/ui_remind_manager.h"
 #include "ui/ui_manager.h"
@@ -18,38 +19,32 @@ using namespace panel_tools;
 
 namespace {
 
+// A tab: its button, its selected face, the root of its part and the part made on that root.
 struct sTab {
     const char* button;
     const char* select;
     const char* part;
+    BasePart* (*make)(engine::Node* root);
 };
 
+template <class Part>
+BasePart* MakeTabPart(engine::Node* root) {
+    return Part::create(root);
+}
+
 const sTab kTabs[SOCIAL_PART_COUNT] = {
-    {"btnFriend", "friendSelect", "friendPart"},
-    {"btnLike", "likeSelect", "likePart"},
-    {"btnRank", "rankSelect", "rankPart"},
-    {"btnSetting", "settingSelect", "settingPart"},
+    {"btnFriend", "friendSelect", "friendPart", &MakeTabPart<FriendPart>},
+    {"btnLike", "likeSelect", "likePart", &MakeTabPart<LikePart>},
+    {"btnRank", "rankSelect", "rankPart", &MakeTabPart<RankPart>},
+    {"btnSetting", "settingSelect", "settingPart", &MakeTabPart<SettingPart>},
 };
+
 // The bottom panel rises from this far below its place; the window closes by moving the panels away.
 const float kBottomSlideFrom = 100;
 const float kBottomAwayY = -70;
 const float kTopAwayY = 980;
 const float kBottomAwayTime = 0.22f;
 const float kTopAwayTime = 0.2f;
-
-// The part of a tab, made on its root; the settings tab's part comes with the settings panel.
-BasePart* MakePart(int index, engine::Node* root) {
-    switch (index) {
-        case SOCIAL_PART_FRIEND:
-            return FriendPart::create(root);
-        case SOCIAL_PART_LIKE:
-            return LikePart::create(root);
-        case SOCIAL_PART_RANK:
-            return RankPart::create(root);
-        default:
-            return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ bool SocialWnd::init(const WndSpec& row) {
         SetVisible(m_pBtnMarks[i], false);
         SetVisible(m_pSelectMarks[i], false);
         OnClick(m_pTabBtns[i], [this, i](engine::Ref*) { ChangePart(i); });
-        m_pParts[i] = MakePart(i, FindWidget(kTabs[i].part));
+        m_pParts[i] = kTabs[i].make(FindWidget(kTabs[i].part));
         if (m_pParts[i]) {
             m_pParts[i]->retain();
             m_pParts[i]->OnHide();

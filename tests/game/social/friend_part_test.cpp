@@ -11,6 +11,7 @@
 #include "engine/ui/loading_bar.h"
 #include "online/java_natives.h"
 #include "panels/panel_tools.h"
+#include "panels/setting_part.h"
 #include "social_test_support.h"
 #include "world/tower_base.h"
 
@@ -193,6 +194,19 @@ TEST_F(FriendPartTest, ChangeTagPicksATabAndTheBackKeyClosesTheWindow) {
     step(30);
     EXPECT_FALSE(social->isVisible());
     EXPECT_TRUE(UIManager::GetInstance()->GetWndByType(WND_BATTLE)->isVisible());
+}
+
+TEST_F(FriendPartTest, TheSettingsTabShowsTheSettingsPartOnItsPanel) {
+    StartGame();
+    OpenSocial();
+    SocialWnd* social = Social();
+    auto* settings = dynamic_cast<SettingPart*>(social->GetPart(SOCIAL_PART_SETTING));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->IsVisible());
+    Tap(social->FindWidget("btnSetting"));
+    EXPECT_EQ(social->GetCurPart(), SOCIAL_PART_SETTING);
+    EXPECT_TRUE(settings->IsVisible());
+    EXPECT_FALSE(social->IsPartVisible(SOCIAL_PART_FRIEND));
 }
 
 TEST_F(FriendPartTest, TheTowersStopWhileTheWindowIsShown) {
