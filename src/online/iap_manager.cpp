@@ -9,6 +9,7 @@
 #include "data/save_data_center.h"
 #include "data/shop_config.h"
 #include "engine/app/director.h"
+#include "engine/base/saturating.h"
 #include "engine/jni/java_bridge.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/storage/user_default.h"
@@ -182,7 +183,8 @@ bool IAPManager::OnPrizeProcess(const std::string& productId) {
     switch (item->type) {
         case SHOP_ITEM_MONEY: {
             const sGlobalData* record = save->GetGlobalData();
-            const int64_t scaled = (record ? record->m_llMaxDps : 0) * item->moneyMultiplier;
+            const int64_t scaled =
+                engine::SaturatingMul(record ? record->m_llMaxDps : 0, item->moneyMultiplier);
             save->AddMoney(std::max(item->moneyNum, scaled), true);
             break;
         }

@@ -1,4 +1,5 @@
 #include <jni.h>
+#include <limits>
 
 #include <memory>
 #include <string>
@@ -159,6 +160,12 @@ TEST_F(IAPManagerTest, GrantsByTheShopItemsKind) {
         engine::testing::step();
         EXPECT_EQ(Player()->m_llMoney - money, c.granted) << c.bestIncome;
     }
+    // A best income so high that 600 times it leaves the 64-bit range grants the most there is, not a wrap.
+    Player()->m_llMaxDps = std::numeric_limits<int64_t>::max() / 100;
+    const int64_t before = Player()->m_llMoney;
+    Signed("money", "M" + std::to_string(order++));
+    engine::testing::step();
+    EXPECT_GT(Player()->m_llMoney, before);
 
     SaveDataCenter* save = SaveDataCenter::GetInstance();
     ASSERT_FALSE(save->IsTowerUnlocked(1601));
