@@ -247,6 +247,16 @@ std::string ClientManager::FormatSavedData(const sGlobalData& record,
     return EncodeBase64(SaveEnvelope::Wrap(text.data(), static_cast<int>(text.size()), kSaveKey));
 }
 
+void ClientManager::BoundServerSave(sGlobalData& record, std::map<int, sTowerSaveInfo>& towers) {
+    const ConfigRecordRules rules;
+    record.ApplyStoredRules(&rules);
+    for (auto it = towers.begin(); it != towers.end();) {
+        it->second.BoundNumbers();
+        const bool keep = rules.IsBaseID(it->first) && it->second.ApplyRules(rules);
+        it = keep ? std::next(it) : towers.erase(it);
+    }
+}
+
 bool ClientManager::ParseGlobalData(const std::string& text, sGlobalData& record,
                                     std::map<int, sTowerSaveInfo>& towers) {
     if (text.empty()) return true;
@@ -401,6 +411,7 @@ void ClientManager::OnServerCopy(NetManager::sSelfUserInfo* info) {
     sGlobalData record;
     std::map<int, sTowerSaveInfo> towers;
     if (ParseGlobalData(info->m_strData, record, towers)) {
+        BoundServerSave(record, towers);
         Save()->GetAllTowerInfo() = towers;
         Save()->SaveTowerData();
         Save()->SaveGlobalData(&record, true);

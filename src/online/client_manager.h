@@ -79,6 +79,9 @@ public:
                                        const std::map<int, sTowerSaveInfo>& towers);
     // Unwraps and parses a save text into record and towers; an empty text is true and changes nothing.
     bool ParseGlobalData(const std::string& text, sGlobalData& record, std::map<int, sTowerSaveInfo>& towers);
+    // A save taken over from the server is outside input: every index and count is bounded by the
+    // configuration, and towers on unknown bases or of unknown kinds are dropped.
+    static void BoundServerSave(sGlobalData& record, std::map<int, sTowerSaveInfo>& towers);
     void OnNetErrorEvent(engine::EventCustom* event);
     void OnUserBindDataEvent(engine::EventCustom* event);
     void OnNetDataError();

@@ -5,7 +5,6 @@
 #include "common/custom_events.h"
 #include "common/sound_manager.h"
 #include "common/tools.h"
-#include "data/config_record_rules.h"
 #include "data/data_center.h"
 #include "data/global_data.h"
 #include "data/language_type.h"
@@ -67,18 +66,6 @@ void HideWait() {
 
 engine::Scheduler* Timers() {
     return engine::Director::getInstance()->getScheduler();
-}
-
-// The server's save is outside input: every index and count is bounded by the configuration, and towers on
-// unknown bases or of unknown kinds are dropped.
-void BoundTakenOverSave(sGlobalData& record, std::map<int, sTowerSaveInfo>& towers) {
-    const ConfigRecordRules rules;
-    record.ApplyStoredRules(&rules);
-    for (auto it = towers.begin(); it != towers.end();) {
-        it->second.BoundNumbers();
-        const bool keep = rules.IsBaseID(it->first) && it->second.ApplyRules(rules);
-        it = keep ? std::next(it) : towers.erase(it);
-    }
 }
 
 }  // namespace
@@ -317,7 +304,7 @@ void SettingPart::OnTakeOver(bool ok, NetManager::sSelfUserInfo* info) {
     NetManager::GetInstance()->SetConnectInfo(account->m_strUid, account->m_strKey);
     // An account without a save on the server keeps the local progress.
     if (!info->m_strData.empty()) {
-        BoundTakenOverSave(record, towers);
+        ClientManager::BoundServerSave(record, towers);
         saves->GetAllTowerInfo() = towers;
         saves->SaveTowerData();
         saves->SaveGlobalData(&record, true);

@@ -10,8 +10,9 @@ namespace {
 
 using engine::testing::step;
 
-// The save text a player record of this money and one tower would upload.
-std::string SaveOf(int64_t money, int towerID) {
+// The save text a player record of this money and one tower would upload (and a tower on a base that does
+// not exist, when one is named).
+std::string SaveOf(int64_t money, int towerID, int strayBaseID = 0) {
     sGlobalData record;
     record.m_llMoney = money;
     record.m_arrUnlockedBaseID[0] = 5;
@@ -19,6 +20,7 @@ std::string SaveOf(int64_t money, int towerID) {
     record.m_llEnergyRefillBeginTime = 777;
     std::map<int, sTowerSaveInfo> towers;
     towers[5].m_nTowerID = towerID;
+    if (strayBaseID) towers[strayBaseID].m_nTowerID = towerID;
     SaveDataCenter::GetInstance()->GetGlobalData(false)[0] = record;
     SaveDataCenter::GetInstance()->GetAllTowerInfo() = towers;
     return ClientManager::GetInstance()->GetFormattedSelfSavedData();
@@ -72,7 +74,7 @@ TEST_F(SessionServerTest, KnownAccountLogsInAsTheSameUser) {
 TEST_F(SessionServerTest, RotatedKeyAsksOnceAndYesTakesTheNewerCopy) {
     StartGame();
     const int id = Account()->m_nUserID;
-    const std::string newer = SaveOf(12345, 102);
+    const std::string newer = SaveOf(12345, 102, 99999);
     SaveOf(10, 101);  // the live state again
     const std::string key = server.RotateKey(id);
     ServerUpload({id, Account()->m_strUid, key}, newer);
@@ -88,6 +90,8 @@ TEST_F(SessionServerTest, RotatedKeyAsksOnceAndYesTakesTheNewerCopy) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Record()->m_llMoney, 12345);
     EXPECT_EQ(SaveDataCenter::GetInstance()->GetTowerInfoByBaseID(5)->m_nTowerID, 102);
+    EXPECT_EQ(SaveDataCenter::GetInstance()->GetAllTowerInfo().count(99999), 0u)
+        << "the server's copy is bounded like a stored one";
     EXPECT_EQ(EnergyManager::GetInstance()->GetCurEnergyUnitNum(), 2) << "energy reloaded after the takeover";
     EXPECT_EQ(EnergyManager::GetInstance()->GetRefillBeginTime(), 777);
     EXPECT_FALSE(engine::Director::getInstance()->isEnded());
