@@ -13,8 +13,11 @@
 #include "engine/actions/action_instant.h"
 #include "engine/base/string_utils.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
 #include "online/analytics_manager.h"
 #include "online/client_manager.h"
+#include "online/fb_head_node.h"
+#include "online/name_node.h"
 #include "online/net_manager.h"
 #include "online/steal_part.h"
 #include "online/visit_prize.h"
@@ -38,7 +41,9 @@ constexpr float kWideBadgeWidth = 48;
 constexpr float kBadgeHeight = 25;
 constexpr int kLikePrizeMoney = 0;
 constexpr int kLikePrizePoints = 1;
-constexpr int kHeadSize = 100;
+constexpr float kHeadSize = 100;
+constexpr float kNameWidth = 110;
+constexpr float kNameHeight = 62;
 
 UIManager* Windows() {
     return UIManager::GetInstance();
@@ -100,7 +105,8 @@ bool FriendBattleWnd::init(const WndSpec& row) {
     m_pStealBtn = FindWidget(m_pBottomPart, "StealBtn");
     m_pLikeTips = FindWidget("likeTips");
     if (m_pLikeTips) m_vLikeTipsHome = m_pLikeTips->getPosition();
-    m_pNameNode = m_pPlayerName;
+    m_pNameNode = NameNode::create(dynamic_cast<ui::Text*>(m_pPlayerName), Size(kNameWidth, kNameHeight));
+    if (m_pNameNode && card) card->addChild(m_pNameNode);
     panel_tools::OnTouchEnded(m_pReturnBtn, [this](Ref*) { OnReturnBtnClick(); });
     panel_tools::OnTouchEnded(m_pAddFriendBtn, [this](Ref*) { OnAddFriendBtnClick(); });
     panel_tools::OnTouchEnded(m_pDeleteFriendBtn, [this](Ref*) { OnDeleteFriendBtnClick(); });
@@ -143,8 +149,12 @@ void FriendBattleWnd::update(float dt) {
 void FriendBattleWnd::OnUpdateContent() {
     sAccountInfo* account = Client()->GetCurSceneUserAccountData();
     if (!account) return;
-    panel_tools::SetText(m_pNameNode, account->m_strName);
-    if (m_pHeadNode) m_pHeadNode->removeAllChildren();
+    if (m_pNameNode) m_pNameNode->SetPlayerName(account->m_strName);
+    if (m_pHeadNode) {
+        m_pHeadNode->removeAllChildren();
+        m_pHeadNode->addChild(
+            FBHeadNode::createHead(false, account->m_nUserID, account->m_strFbid, kHeadSize, kHeadSize));
+    }
     // Both friend buttons wait for the answer, so a visit never shows the button of the previous one.
     panel_tools::SetVisible(m_pAddFriendBtn, false);
     panel_tools::SetVisible(m_pDeleteFriendBtn, false);

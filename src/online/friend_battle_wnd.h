@@ -5,6 +5,7 @@
 #include "engine/base/geometry.h"
 #include "ui/wnd_base.h"
 
+class NameNode;
 class StealPart;
 struct sAccountInfo;
 
@@ -53,7 +54,7 @@ private:
     engine::Node* m_pTopLeftPart = nullptr;
     engine::Node* m_pHeadNode = nullptr;
     engine::Node* m_pPlayerName = nullptr;
-    engine::Node* m_pNameNode = nullptr;
+    NameNode* m_pNameNode = nullptr;
     engine::Node* m_pDPSNum = nullptr;
     engine::Node* m_pAddFriendBtn = nullptr;
     engine::Node* m_pDeleteFriendBtn = nullptr;

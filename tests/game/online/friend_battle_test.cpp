@@ -12,6 +12,7 @@
 #include "engine/armature/armature_animation.h"
 #include "engine/ui/text.h"
 #include "online/energy_manager.h"
+#include "online/fb_head_node.h"
 #include "online/friend_battle_wnd.h"
 #include "online/steal_part.h"
 #include "panels/prize_tips_info.h"
@@ -220,6 +221,25 @@ TEST_F(FriendBattleTest, TheStealTestsTheRecordsEnergy) {
     EXPECT_FALSE(Part()->IsStealing());
     EXPECT_TRUE(Shaking(Widget("StealPart", "StealBtn")));
     EXPECT_EQ(server.GetRequestCount("steal/steal"), 0);
+}
+
+TEST_F(FriendBattleTest, TheCardShowsTheVisitedPlayersNameAndPicture) {
+    Visit(1);
+    auto* name = dynamic_cast<engine::ui::Text*>(Widget("Bg", "PlayerName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Aurora");
+    engine::Node* holder = Widget("Bg", "HeadNode");
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    auto* head = dynamic_cast<FBHeadNode*>(holder->childrenInOrder().at(0));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetSocialID(), "demo_aurora");
+    ASSERT_TRUE(Await([head] { return head->GetPicSprite() != nullptr; })) << "the server drew the picture";
+    EXPECT_EQ(server.GetRequestCount("social/picture"), 1);
+    GoHome();
+    Visit(2);  // no social id: a local picture
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(dynamic_cast<FBHeadNode*>(holder->childrenInOrder().at(0)), nullptr);
+    EXPECT_EQ(name->getString(), "Basil");
 }
 
 TEST_F(FriendBattleTest, TheLikeBadgeWidensAbove1000) {
