@@ -300,9 +300,16 @@ void FriendBattleWnd::PayLikePrize(int prizeType, int prizeNum) {
         VisitPrize::PayMoney(money == 0 ? kLeastLikePrize : money, "CoinPrize2");
     } else if (prizeType == kLikePrizePoints) {
         Social("like", "point");
-        VisitPrize::OfferDoubled(PRIZE_POINT, "like", "likeDouble", "Tips_LikeAd", prizeNum,
-                                 static_cast<int64_t>(prizeNum * misc->likedouble), "PointPrize1",
-                                 "PointPrize2");
+        sAdPrizeInfo prize;
+        prize.m_nPrizeType = PRIZE_POINT;
+        prize.m_strLabel = "like";
+        prize.m_strAdBtnText = "likeDouble";
+        prize.m_strTitle = "Tips_LikeAd";
+        prize.m_strIcon = "PointPrize1";
+        prize.m_strDoubleIcon = "PointPrize2";
+        prize.m_llNum = prizeNum;
+        prize.m_llDoubleNum = static_cast<int64_t>(prizeNum * misc->likedouble);
+        VisitPrize::OfferDoubled(prize);
     }
 }
 

@@ -340,10 +340,17 @@ void StealPart::PayStealPrize() {
     const int total = m_nStorageNum + m_nLastStealNum;
     const int64_t money = std::max(kLeastStealPrize, VisitPrize::ScaledMoney(m_nLastStealNum, misc->steal));
     if (total >= kFullStorage) {
-        const int64_t doubled =
+        sAdPrizeInfo prize;
+        prize.m_nPrizeType = PRIZE_MONEY;
+        prize.m_strLabel = "steal";
+        prize.m_strAdBtnText = "stealDouble";
+        prize.m_strTitle = "Tips_StealAd";
+        prize.m_strIcon = "CoinPrize5";
+        prize.m_strDoubleIcon = "CoinPrize6";
+        prize.m_llNum = money;
+        prize.m_llDoubleNum =
             std::max(kLeastDoubledStealPrize, VisitPrize::ScaledMoney(m_nLastStealNum, misc->stealdouble));
-        VisitPrize::OfferDoubled(PRIZE_MONEY, "steal", "stealDouble", "Tips_StealAd", money, doubled,
-                                 "CoinPrize5", "CoinPrize6");
+        VisitPrize::OfferDoubled(prize);
         AnalyticsManager::GetInstance()->putEvent("social", "steal", "big");
     } else {
         SaveDataCenter::GetInstance()->AddMoney(money, true);

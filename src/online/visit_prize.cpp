@@ -31,7 +31,9 @@ void VisitPrize::ShowMoneyCard(int64_t money, const std::string& icon) {
     windows->OnMsgByType(WND_PRIZE_TIPS, "", &card);
 }
 
-void VisitPrize::OfferDoubled(int, const std::string&, const std::string&, const std::string&, int64_t,
-                              int64_t, const std::string&, const std::string&) {
-    UIManager::GetInstance()->ShowWndByType(WND_AD_PRIZE);
+void VisitPrize::OfferDoubled(const sAdPrizeInfo& prize) {
+    UIManager* windows = UIManager::GetInstance();
+    windows->ShowWndByType(WND_AD_PRIZE);
+    sAdPrizeInfo copy = prize;
+    windows->OnMsgByType(WND_AD_PRIZE, "", &copy);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct sAdPrizeInfo;
+
 // The money prizes of a visited world (likes and steals): the amount a count is worth at the player's best
 // income, paying it, and the prize card that shows it.
 class VisitPrize {
@@ -13,8 +15,6 @@ public:
     static void PayMoney(int64_t money, const std::string& icon);
     // The prize card (window type 10) with money and its icon.
     static void ShowMoneyCard(int64_t money, const std::string& icon);
-    // The video-double window (type 11) offering a prize of the kind (money or points) plainly or doubled.
-    static void OfferDoubled(int kind, const std::string& label, const std::string& adBtnText,
-                             const std::string& title, int64_t num, int64_t doubleNum,
-                             const std::string& icon, const std::string& doubleIcon);
+    // The video-double window (type 11) offering the prize plainly or doubled.
+    static void OfferDoubled(const sAdPrizeInfo& prize);
 };

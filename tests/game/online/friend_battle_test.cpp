@@ -41,6 +41,27 @@ private:
     std::vector<std::string>* m_pCards = nullptr;
 };
 
+// The video-double window standing in: the offers it was sent, as "label num doubled icon doubled-icon".
+class OfferWnd : public WndBase {
+public:
+    static OfferWnd* create(int type, std::vector<std::string>* offers) {
+        OfferWnd* wnd = engine::create<OfferWnd>(WndSpec{type, "", 0, false, nullptr});
+        if (wnd) wnd->m_pOffers = offers;
+        return wnd;
+    }
+    void OnMsg(const std::string&, void* data) override {
+        const auto* offer = static_cast<const sAdPrizeInfo*>(data);
+        if (offer)
+            m_pOffers->push_back(offer->m_strLabel + " " + std::to_string(offer->m_llNum) + " " +
+                                 std::to_string(offer->m_llDoubleNum) + " " + offer->m_strIcon + " " +
+                                 offer->m_strDoubleIcon);
+    }
+    using WndBase::OnMsg;
+
+private:
+    std::vector<std::string>* m_pOffers = nullptr;
+};
+
 class FriendBattleTest : public ServerGameTest {
 protected:
     void SetUp() override {
@@ -49,7 +70,7 @@ protected:
         UIManager::GetInstance()->SetCreatorForTest(
             WND_PRIZE_TIPS, [this] { return CardWnd::create(WND_PRIZE_TIPS, &cards); });
         UIManager::GetInstance()->SetCreatorForTest(
-            WND_AD_PRIZE, [this] { return CardWnd::create(WND_AD_PRIZE, &doubled); });
+            WND_AD_PRIZE, [this] { return OfferWnd::create(WND_AD_PRIZE, &doubled); });
         StartGame();
     }
 
@@ -166,7 +187,10 @@ TEST_F(FriendBattleTest, AStorageAbove80IsOfferedDoubledOthersPayAtOnce) {
         // No best income yet: the least prize.
         EXPECT_EQ(Money(), c.offered ? money : money + 657);
         EXPECT_EQ(cards.size(), cardsBefore + (c.offered ? 0 : 1));
-        EXPECT_EQ(doubled.size(), offersBefore);
+        EXPECT_EQ(doubled.size(), offersBefore + (c.offered ? 1 : 0));
+        if (c.offered) {
+            EXPECT_EQ(doubled.back(), "steal 657 1314 CoinPrize5 CoinPrize6") << "the least prizes";
+        }
         UIManager::GetInstance()->HideWndByType(WND_AD_PRIZE);
         ServerStore::sPlayer victim;
         server.GetPlayer(c.id, victim);
