@@ -16,7 +16,7 @@
 namespace {
 
 constexpr char kBasePath[] = "/gildmere/";
-constexpr char kPicturePath[] = "social/";
+constexpr char kPicturePath[] = "/social/";
 constexpr int64_t kDay = 86400;
 constexpr int64_t kSeenStep = 30;
 constexpr int kRetFail = 1;
@@ -179,7 +179,7 @@ int GameServer::Start(int port) {
         res.status = Handle(req.matches[1], req.body, body);
         res.set_content(body, "text/plain");
     });
-    m_pHttp->Get(R"(/gildmere/social/([0-9A-Za-z_-]+)/picture)",
+    m_pHttp->Get(R"(/social/([0-9A-Za-z_-]+)/picture)",
                  [this](const httplib::Request& req, httplib::Response& res) {
                      std::string png;
                      res.status = HandlePicture(req.matches[1], png);
@@ -215,7 +215,7 @@ std::string GameServer::GetAddress() const {
 }
 
 std::string GameServer::GetPictureAddress() const {
-    return GetAddress() + kPicturePath;
+    return "http://127.0.0.1:" + std::to_string(m_nPort) + kPicturePath;
 }
 
 int64_t GameServer::Now() const {

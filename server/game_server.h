@@ -58,7 +58,7 @@ public:
     int GetPort() const { return m_nPort; }
     // "http://127.0.0.1:PORT/gildmere/".
     std::string GetAddress() const;
-    // The address of the social pictures, "http://127.0.0.1:PORT/gildmere/social/": a GET of
+    // The address of the social pictures, "http://127.0.0.1:PORT/social/": a GET of
     // "<id>/picture?type=large&width=100&height=100" answers a demo player's picture as a PNG.
     std::string GetPictureAddress() const;
 

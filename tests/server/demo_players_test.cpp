@@ -103,14 +103,14 @@ sPngInfo ReadPng(const std::string& bytes) {
 TEST_F(DemoPlayersTest, PicturesOnlyForTheSeededSocialIds) {
     const int port = server.Start(0);
     ASSERT_GT(port, 0);
-    EXPECT_EQ(server.GetPictureAddress(), "http://127.0.0.1:" + std::to_string(port) + "/gildmere/social/");
+    EXPECT_EQ(server.GetPictureAddress(), "http://127.0.0.1:" + std::to_string(port) + "/social/");
     httplib::Client client("127.0.0.1", port);
     std::map<std::string, std::string> pictures;
     for (int64_t id = 1; id <= DemoPlayers::kCount; ++id) {
         ServerStore::sPlayer demo;
         server.GetPlayer(id, demo);
         if (demo.fbid.empty()) continue;
-        auto reply = client.Get("/gildmere/social/" + demo.fbid + "/picture?type=large&width=100&height=100");
+        auto reply = client.Get("/social/" + demo.fbid + "/picture?type=large&width=100&height=100");
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 200) << demo.fbid;
         EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");

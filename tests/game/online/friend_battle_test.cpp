@@ -67,6 +67,9 @@ protected:
     void SetUp() override {
         ServerGameTest::SetUp();
         ASSERT_TRUE(DemoPlayers::Seed(server));
+        SetFile("Config/ClientConfig.xml", "<root><ServerAddress value=\"" + server.GetAddress() +
+                                               "\"/><PictureAddress value=\"" + server.GetPictureAddress() +
+                                               "\"/></root>");
         UIManager::GetInstance()->SetCreatorForTest(
             WND_PRIZE_TIPS, [this] { return CardWnd::create(WND_PRIZE_TIPS, &cards); });
         UIManager::GetInstance()->SetCreatorForTest(
