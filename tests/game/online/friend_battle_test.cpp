@@ -2,7 +2,9 @@
 // likes and steals of the tutorial's built-in friend and of demo players with storages of 90, 70 and 50,
 // the energy refill face, the like badge and the friend buttons.
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,11 @@ protected:
             WND_PRIZE_TIPS, [this] { return CardWnd::create(WND_PRIZE_TIPS, &cards); });
         UIManager::GetInstance()->SetCreatorForTest(
             WND_AD_PRIZE, [this] { return OfferWnd::create(WND_AD_PRIZE, &doubled); });
+        ChangeContent();
         StartGame();
     }
+    // The content a test plays with, changed before the game starts.
+    virtual void ChangeContent() {}
 
     // Into the world of a player (a demo id, or a built-in friend), its HUD shown.
     void Visit(int id) {
@@ -350,6 +355,35 @@ TEST_F(FriendBattleTest, TheReturnButtonClosesTheStealGameFirstAndTheBackKeyNeve
     EXPECT_EQ(ClientManager::GetInstance()->GetCurGameUserID(), 2);
     tapWidget(Widget("", "ReturnBtn"));
     ASSERT_TRUE(AwaitBattle(Account()->m_nUserID));
+}
+
+}  // namespace
+
+namespace {
+
+// The mantis's steal-out effect without its marked moment.
+class UnmarkedStealOutTest : public FriendBattleTest {
+protected:
+    void ChangeContent() override {
+        std::ifstream file(std::string(IDLE_RESOURCES_DIR) + "/Config/ParticleConfig.xml");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string config = text.str();
+        const size_t marked = config.find(R"(tangLangStealMoveOut_2.png" event="steal")");
+        ASSERT_NE(marked, std::string::npos);
+        config.replace(marked, std::string(R"(tangLangStealMoveOut_2.png" event="steal")").size(),
+                       R"(tangLangStealMoveOut_2.png")");
+        SetFile("Config/ParticleConfig.xml", config);
+    }
+};
+
+TEST_F(UnmarkedStealOutTest, TheStealIsPaidWhenTheStealOutEnds) {
+    Visit(-1);
+    const int64_t money = Money();
+    OpenSteal();
+    Steal();
+    EXPECT_EQ(Money(), money + 657);
+    EXPECT_EQ(cards, (std::vector<std::string>{"CoinPrize3 657"}));
 }
 
 }  // namespace
