@@ -237,6 +237,12 @@ TEST_F(FriendBattleTest, WithoutEnergyTheRefillAndItsCountdownShow) {
         << countdown->getString();
     EXPECT_NE(countdown->getString(), "00:00");
 
+    // A store that cannot take the payment: told, and nothing waits.
+    tapWidget(Widget("StealPart", "FillBtn"));
+    EXPECT_EQ(TakeTip(), "The purchase failed.");
+    EXPECT_FALSE(UIManager::GetInstance()->IsWndVisible(WND_WAIT));
+    EXPECT_TRUE(Widget("StealPart", "FillBtn")->isVisible());
+
     // The store's refill fills the hands again.
     EnergyManager::GetInstance()->FillEnergyNow();
     step(70);
