@@ -309,8 +309,11 @@ bool HostRunner::setUpServer() {
             if (_options.away > 0) _server->SetClock([this] { return _serverClock.load(); });
         }
     }
-    FileUtils::getInstance()->addMemoryFile("Config/ClientConfig.xml",
-                                            "<root><ServerAddress value=\"" + address + "\"/></root>");
+    // The head pictures come from the in-process server's picture service.
+    const std::string pictures =
+        _server ? "<PictureAddress value=\"" + _server->GetPictureAddress() + "\"/>" : std::string();
+    FileUtils::getInstance()->addMemoryFile(
+        "Config/ClientConfig.xml", "<root><ServerAddress value=\"" + address + "\"/>" + pictures + "</root>");
     return true;
 }
 

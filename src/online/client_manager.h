@@ -101,6 +101,8 @@ public:
     int64_t GetCurSceneUserMoney();
 
     // Visits.
+    // The tutorial's two built-in friends, visited, liked and stolen from without a server.
+    static bool IsBuiltInFriend(int id) { return id == -1 || id == -2; }
     sOthersData* GetOthersData(int id);
     // The cached world, or fetched when missing or 61 s old; cb gets null when it cannot be had.
     bool GetOthersData(int id, std::function<void(sOthersData*)> cb);

@@ -24,6 +24,8 @@ public:
     // Points the mask's hole at a place of the screen, and ends it; nothing until the mask joins.
     virtual void StartMaskPoint(engine::Vec2, float) {}
     virtual void EndMaskPoint() {}
+    // A steal in a visited world finished; nothing until the steps join.
+    virtual void StealGoldOver() {}
 
 private:
     static GuidManager* s_Instance;
