@@ -36,7 +36,9 @@ TEST_F(SeededSocialTest, TheDemoFriendsLikersAndRanksShowWithTheirDownloadedHead
     EXPECT_EQ(friends->GetDoors()[1].m_pNameNode->GetPlayerName(), "Aurora");
     engine::Node* aurora = friends->GetDoors()[1].m_pHeadNode;
     ASSERT_TRUE(Await([aurora] { return Picture(aurora) != nullptr; })) << "demo 1's picture arrives";
-    EXPECT_EQ(server.GetRequestCount("social/picture"), 2) << "demos 1 and 3 have social ids";
+    // Demo 3's request may still be on its way to the server when demo 1's picture is back.
+    EXPECT_TRUE(Await([this] { return server.GetRequestCount("social/picture") == 2; }))
+        << "demos 1 and 3 have social ids";
 
     UIManager::GetInstance()->OnMsgByType(WND_SOCIAL, "changeTag", SOCIAL_PART_LIKE, 0);
     LikePart* likes = Likes();
