@@ -59,9 +59,12 @@ TEST(OnlinePlay, ASecondStartLogsInAsTheSameUserAndUploadsTheLatestMoney) {
     const int id = first.dump["account"]["m_nUserID"].GetInt();
     EXPECT_GT(id, 0);
     EXPECT_TRUE(first.dump["online"]["loggedIn"].GetBool());
-    EXPECT_EQ(ServerMoney(db, id), 0) << "the new account's save went up at once";
     const int64_t earned = first.dump["record"]["m_llMoney"].GetInt64();
     EXPECT_GT(earned, 0);
+    // The new account's save went up at once, and again with each tutorial step the player reached.
+    const int64_t uploaded = ServerMoney(db, id);
+    EXPECT_GE(uploaded, 0);
+    EXPECT_LE(uploaded, earned);
     EXPECT_EQ(ReadFile(root + "/host_log.txt").find(first.dump["account"]["m_strName"].GetString()),
               std::string::npos);
 

@@ -46,6 +46,9 @@ set(src_edges
   "src/data     : src/online src/world"
   "src/effects  : engine src/common src/data"
   "src/tutorial : engine src/data"
+  # The tutorial watches the battle scene, its things and the windows, and draws with the effects (see the
+  # README's map).
+  "src/tutorial : src/app src/common src/effects src/online src/panels src/ui src/world"
   "src/online   : engine src/data"
   # the envelope's digest and XOR helpers; the confirm boxes and windows the session and visits open
   "src/online   : src/common src/ui"

@@ -147,8 +147,8 @@ FEATURE_TEXTS = [
     ("TryBuildLanHuaTalk", "Build the stalk tower."),
     ("SellTowerClickThisBtnTalk", "Tap here to sell."),
     ("TryUpgradeTech", "Try a technology."),
-    ("ClickTechBtn", "Technology"),
-    ("ClickUpgradeTechBtn", "Upgrade it!"),
+    ("ClickTechBtn", "Upgrade this one!"),
+    ("ClickUpgradeTechBtn", "Open the technologies!"),
 ]
 
 # Keys named by the layouts' localise properties.

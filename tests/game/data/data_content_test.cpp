@@ -9,6 +9,9 @@
 
 #include "common/tools.h"
 #include "data_test_support.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/widget.h"
+#include "tutorial/guid_step_info.h"
 
 namespace {
 
@@ -483,6 +486,34 @@ TEST_F(DataContentTest, ShippedSetKeepsTheConsistencyRules) {
                      Require(
                          p, Conversions(store().GetStringResInfo(key, language)) == conversions,
                          std::string("conversions of ") + key + " in language " + std::to_string(language));
+         }},
+        {"R25 the tutorial's tips: a panel per step with its children, and nothing takes a touch",
+         [&](Problems& p) {
+             engine::Node* tips = engine::ui::LayoutLoader::load("UI/GuidTips.csb");
+             Require(p, tips != nullptr, "UI/GuidTips.csb loads");
+             if (!tips) return;
+             std::set<std::string> panels;
+             for (int step = 100; step <= 2100; step += 100) panels.insert(FindGuidStep(step)->panel);
+             Require(p, panels.size() == 18, "18 panel names");
+             for (const std::string& name : panels) {
+                 engine::Node* panel = tips->getChildByName(name);
+                 Require(p, panel != nullptr, "panel " + name);
+                 if (!panel) continue;
+                 for (const char* child :
+                      {"DescBg", "TalkBg1", "TalkBg2", "TalkBg3", "FingerPos", "SwipePos"})
+                     Require(p, panel->getChildByName(child) != nullptr, name + " > " + child);
+                 for (const char* bubble : {"DescBg", "TalkBg1", "TalkBg2", "TalkBg3"}) {
+                     engine::Node* holder = panel->getChildByName(bubble);
+                     const char* text = std::string(bubble) == "DescBg" ? "DescText" : "Text";
+                     Require(p, holder && holder->getChildByName(text), name + " > " + bubble + " > " + text);
+                 }
+             }
+             std::function<void(engine::Node*)> untouchable = [&](engine::Node* node) {
+                 auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+                 Require(p, !widget || !widget->isTouchEnabled(), node->getName() + " takes touches");
+                 for (engine::Node* child : node->getChildren()) untouchable(child);
+             };
+             untouchable(tips);
          }},
         {"R27 like tiers and reset rows ascend; the misc record is complete",
          [&](Problems& p) {
