@@ -32,6 +32,8 @@
 #include "online/energy_manager.h"
 #include "panels/build_part.h"
 #include "panels/func_wnd.h"
+#include "tutorial/guid_manager.h"
+#include "tutorial/guid_mask.h"
 #include "ui/ui_manager.h"
 #include "ui/wnd_base.h"
 #include "world/angle.h"
@@ -281,6 +283,96 @@ void WriteAngel(Writer& out) {
     out.EndObject();
 }
 
+// A design point (origin bottom left) in frame pixels (origin top left), as the input and screenshots give
+// them.
+engine::Vec2 ToFrame(engine::Vec2 point) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) return point;
+    const engine::Size frame = view->getFrameSize();
+    const engine::Size visible = view->getVisibleSize();
+    return engine::Vec2(point.x * frame.width / visible.width,
+                        frame.height - point.y * frame.height / visible.height);
+}
+
+void WritePoint(Writer& out, engine::Vec2 point) {
+    out.StartArray();
+    WriteNumber(out, point.x);
+    WriteNumber(out, point.y);
+    out.EndArray();
+}
+
+// The widgets the tutorial points at, by window, as [left, top, width, height] in frame pixels while their
+// window is shown.
+void WriteGuideWidgets(Writer& out) {
+    const std::pair<int, const char*> widgets[] = {
+        {WND_BATTLE, "FuncBtn"},  {WND_BATTLE, "SocialBtn"},       {WND_FUNC, "UnlockBtn"},
+        {WND_FUNC, "RightBtn"},   {WND_FUNC, "LeftBtn"},           {WND_FUNC, "SellTowerBtn"},
+        {WND_FUNC, "techSelect"}, {WND_FRIEND_BATTLE, "StealBtn"},
+    };
+    UIManager* windows = UIManager::GetInstance();
+    out.StartObject();
+    for (const auto& [type, name] : widgets) {
+        engine::Node* widget = windows->IsWndVisible(type) ? windows->GetWidgetByName(type, name) : nullptr;
+        if (!widget) continue;
+        const engine::Size size = widget->getContentSize();
+        engine::Vec2 a = ToFrame(widget->convertToWorldSpace(engine::Vec2::ZERO));
+        engine::Vec2 b = ToFrame(widget->convertToWorldSpace(engine::Vec2(size.width, size.height)));
+        out.Key(name);
+        out.StartArray();
+        for (float value :
+             {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)})
+            WriteNumber(out, value);
+        out.EndArray();
+    }
+    out.EndObject();
+}
+
+// The tutorial: the stored step and, while its layer lives, the step's phase, the tip panel on screen, the
+// mask's hole (centre and size in frame pixels) and the pointer animals of the three slots (null: empty).
+void WriteGuide(Writer& out) {
+    out.StartObject();
+    out.Key("step");
+    out.Int(GuidManager::GetGuidStep());
+    GuidManager* guide = GuidManager::GetInstance();
+    out.Key("layer");
+    out.Bool(guide != nullptr);
+    if (guide) {
+        out.Key("subState");
+        out.Int(guide->GetSubState());
+        engine::Node* panel = guide->GetCurTips();
+        out.Key("panel");
+        out.String(panel && panel->isVisible() ? panel->getName().c_str() : "");
+        if (GuidMask* mask = guide->GetMask()) {
+            const float scale = ToFrame(engine::Vec2(1, 0)).x - ToFrame(engine::Vec2::ZERO).x;
+            out.Key("mask");
+            out.StartObject();
+            out.Key("shown");
+            out.Bool(mask->IsShow());
+            out.Key("centre");
+            WritePoint(out, ToFrame(mask->GetPoint()));
+            out.Key("size");
+            WriteNumber(out, mask->GetSize() * scale);
+            out.Key("target");
+            out.Int(mask->m_nCurTarget);
+            out.EndObject();
+        }
+        out.Key("pointers");
+        out.StartArray();
+        for (int slot = 0; slot < GuidManager::kPointerSlots; ++slot) {
+            engine::Node* pointer = guide->GetPointer(slot);
+            if (pointer) {
+                WritePoint(out, ToFrame(pointer->getParent()->convertToWorldSpace(pointer->getPosition())));
+            } else {
+                out.Null();
+            }
+        }
+        out.EndArray();
+    }
+    out.Key("widgets");
+    WriteGuideWidgets(out);
+    out.EndObject();
+}
+
 }  // namespace
 
 void StateDump::Watch() {
@@ -323,6 +415,8 @@ std::string StateDump::Text() {
     WriteOnline(out);
     out.Key("angel");
     WriteAngel(out);
+    out.Key("guide");
+    WriteGuide(out);
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

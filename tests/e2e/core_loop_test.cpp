@@ -53,6 +53,9 @@ TEST(CoreLoop, MoneyEarnedInAFirstPlayIsThereAtTheNextStart) {
     int64_t earned = Money(first);
     EXPECT_GT(earned, 0) << "caught coins are paid";
     EXPECT_EQ(first.dump["record"]["m_llRunMoneyEarned"].GetInt64(), earned);
+    const auto& guide = first.dump["guide"];
+    EXPECT_EQ(guide["step"].GetInt(), 200) << "the taps and catches end the tutorial's first step";
+    EXPECT_STREQ(guide["panel"].GetString(), "CollectMoreAnimal");
     EXPECT_NE(first.settings.find("<bool key=\"story\">true</bool>"), std::string::npos) << first.settings;
     EXPECT_NE(first.settings.find("<data key=\"GlobalData\">"), std::string::npos);
 

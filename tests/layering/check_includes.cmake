@@ -81,6 +81,8 @@ set(program_edges
   "host               : engine src/app src/boss src/common src/data src/panels src/ui src/world"
   # the game-server address rule for --server, and the online state in the dump
   "host               : src/online"
+  # the tutorial's step, panel, hole and pointers in the dump
+  "host               : src/tutorial"
   "tools/gen_pictures : engine"
   "tools/make_save    : engine src/data"
   "tools/pack_data    : src/common")
