@@ -152,7 +152,7 @@ TEST_F(GuidStepsTest, StepOneHundredWantsBothCountsThenWaitsForAnAnimalAndBursts
     EXPECT_EQ(burst, 15);
 }
 
-// D1-02: coins the finger rests on while they cannot be caught yet are not collected.
+// Coins the finger rests on while they cannot be caught yet are not collected.
 TEST_F(GuidStepsTest, AFingerOnBurstCoinsStillInTheirCatchDelayCountsNothing) {
     StartAt(GUID_STEP_COLLECT_MORE_ANIMAL);
     for (int n = 0; n < 10; ++n) AddCoin(Vec2(300, 600), 1, 1.0f);
@@ -241,7 +241,7 @@ TEST_F(GuidStepsTest, StepFourHundredPointsAtTheFunctionButtonWithAHoleOnIt) {
     EXPECT_EQ(mask->m_nCurTarget, 0);
 }
 
-// D7-02: the end of a step takes its fingers and bubbles away, on the panel and on the field.
+// The end of a step takes its fingers and bubbles away, on the panel and on the field.
 TEST_F(GuidStepsTest, TheEndOfAStepRemovesItsFingersAndBubbles) {
     StartAt(GUID_STEP_TOUCH_SCREEN_AND_COLLECT);
     engine::testing::stepSeconds(1);
@@ -288,6 +288,79 @@ TEST_F(GuidStepsTest, AVisitStepGivesAnEnergyUnitWhenNoneIsLeft) {
         engine::testing::runEmptyScene();
         engine::testing::step(2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Steps 700 and 1000 with the function window open on one of the build panels.
+class GuidFuncStepsTest : public GuidStepsTest {
+protected:
+    void StartWithTowerOnBaseOne(int step) {
+        FreshWorld({1});
+        Save()->SetTowerInfo(1, 101, Vec2::ZERO, 0, 0, nullptr);
+        StartAt(step);
+        engine::testing::stepSeconds(1.2f);
+        UIManager::GetInstance()->HideWndByType(WND_BATTLE);
+        UIManager::GetInstance()->ShowWndByType(WND_FUNC);
+        engine::testing::step();
+    }
+    static BuildPart* Build() {
+        auto* wnd = dynamic_cast<FuncWnd*>(UIManager::GetInstance()->GetWndByType(WND_FUNC));
+        return wnd ? dynamic_cast<BuildPart*>(wnd->GetPart(FUNC_PART_BUILD)) : nullptr;
+    }
+    // The base of the world that is not unlocked, for the unlock panel.
+    int LockedBaseID() {
+        for (const auto& [id, base] : m_pScene->GetAllBase())
+            if (!base->IsUnLock()) return base->GetInfo()->id;
+        return 0;
+    }
+};
+
+// In step 700 a function window without its upgrade panel clears the bubble and the hole, as in 400.
+TEST_F(GuidFuncStepsTest, StepSevenHundredHolesTheUpgradePanelOnlyWhileItShows) {
+    StartWithTowerOnBaseOne(GUID_STEP_UPGRADE_TOWER);
+    ASSERT_NE(Build(), nullptr);
+    Build()->ShowCellDetailPart(1);
+    engine::testing::step(3);
+    GuidMask* mask = Guide()->GetMask();
+    EXPECT_EQ(Sent("ShowUpgradeTowerTalkBubble"), 1);
+    EXPECT_TRUE(mask->IsShow());
+    EXPECT_EQ(mask->GetPoint(), Vec2(350, 440));
+    EXPECT_FLOAT_EQ(mask->GetSize(), 160);
+
+    Build()->ShowCellDetailPart(LockedBaseID());
+    engine::testing::step();
+    EXPECT_FALSE(mask->IsShow());
+    Build()->ShowCellDetailPart(1);
+    engine::testing::step();
+    EXPECT_EQ(Sent("ShowUpgradeTowerTalkBubble"), 2) << "the cleared flag shows the bubble again";
+    UIManager::GetInstance()->HideWndByType(WND_FUNC);
+    engine::testing::step();
+    EXPECT_EQ(Sent("HideUpgradeTowerTalkBubble"), 1);
+    EXPECT_FALSE(mask->IsShow());
+}
+
+// The base grid's hole over its locked-base bubble stays while no slot-1 pointer exists to end it.
+TEST_F(GuidFuncStepsTest, StepOneThousandLeavesTheGridsHoleAloneWithoutItsPointer) {
+    StartWithTowerOnBaseOne(GUID_STEP_BUY_MORE_BASE);
+    ASSERT_NE(Build(), nullptr);
+    Build()->ShowCellDetailPart(1);  // the upgrade panel: the grid shows its locked-base bubble
+    engine::testing::stepSeconds(0.5f);
+    EXPECT_GT(Sent("ShowLockingCellBubble"), 10);
+    EXPECT_EQ(Guide()->GetPointer(1), nullptr);
+    GuidMask* mask = Guide()->GetMask();
+    EXPECT_TRUE(mask->IsShow());
+    EXPECT_FLOAT_EQ(mask->GetSize(), 90);
+
+    Build()->ShowCellDetailPart(LockedBaseID());
+    engine::testing::stepSeconds(1);
+    EXPECT_NE(Guide()->GetPointer(1), nullptr) << "the unlock button gets its pointer";
+    EXPECT_FLOAT_EQ(mask->GetSize(), 100);
+    Build()->ShowCellDetailPart(1);
+    engine::testing::step();
+    EXPECT_EQ(Guide()->GetPointer(1), nullptr);
 }
 
 }  // namespace
