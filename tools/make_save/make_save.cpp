@@ -70,7 +70,8 @@ struct sOptions {
     int angelLevel = -1;  // -1: the angel is not bought
     int bestIncome = -1;  // -1: as measured
     bool tutorialOver = false;
-    int tickets = -1;  // -1: the record's own
+    int tickets = -1;    // -1: the record's own
+    int guideStep = -1;  // -1: the built world; else a new player standing at that tutorial step
     const char* folder = nullptr;
 };
 
@@ -98,6 +99,8 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
             options.tutorialOver = true;
         } else if (std::strcmp(argv[i], "--tickets") == 0) {
             if (++i == argc || !ReadLevel(argv[i], options.tickets)) return false;
+        } else if (std::strcmp(argv[i], "--guide-step") == 0) {
+            if (++i == argc || !ReadLevel(argv[i], options.guideStep)) return false;
         } else if (argv[i][0] == '-' || options.folder) {
             return false;
         } else {
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] "
-                     "[--tutorial-over] [--tickets N] DATA_DIR\n");
+                     "[--tutorial-over] [--tickets N] [--guide-step STEP] DATA_DIR\n");
         return 2;
     }
     const bool resetReady = options.resetReady;
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
     SaveDataCenter* save = SaveDataCenter::GetInstance();
     if (resetReady) {
         LiftForReset(*save->GetGlobalData(false));
+    } else if (options.guideStep >= 0) {
+        save->GetGlobalData(false)->m_nGuidStep = static_cast<int16_t>(options.guideStep);
     } else {
         BuildWorld(save);
     }
@@ -149,6 +154,11 @@ int main(int argc, char** argv) {
     engine::UserDefault::getInstance()->flush();
     if (resetReady) {
         std::printf("make_save: %s/settings.xml holds a player ready to reset the run\n", folder);
+        return 0;
+    }
+    if (options.guideStep >= 0) {
+        std::printf("make_save: %s/settings.xml holds a new player at tutorial step %d\n", folder,
+                    options.guideStep);
         return 0;
     }
     std::printf("make_save: %s/settings.xml holds a world with %zu towers and collectors of level %d\n",
