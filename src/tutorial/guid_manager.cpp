@@ -125,6 +125,12 @@ bool AnyPlacedTower(Match match) {
     return false;
 }
 
+std::string GuidFlagKey(int n) {
+    char key[32];
+    std::snprintf(key, sizeof key, "guidFlag%d", n);
+    return key;
+}
+
 void SendToFuncWnd(const char* message) {
     UIManager::GetInstance()->OnMsgByType(WND_FUNC, message, 0, 0);
 }
@@ -153,12 +159,6 @@ void GuidManager::SetGuidStep(int step) {
     record->m_nGuidStep = static_cast<int16_t>(step);
     Save()->SaveGlobalData(record, true);
     ClientManager::GetInstance()->SaveData();
-}
-
-static std::string GuidFlagKey(int n) {
-    char key[32];
-    std::snprintf(key, sizeof key, "guidFlag%d", n);
-    return key;
 }
 
 bool GuidManager::GetGuidFlag(int n) {

@@ -81,6 +81,14 @@ TEST_F(GuidManagerTest, AStepIsSavedOnceAndLeavingStepOneThousandRaisesTheMoneyT
         << "the same step again saves nothing";
 }
 
+TEST_F(GuidManagerTest, FlagsAreStoredByNumber) {
+    EXPECT_FALSE(GuidManager::GetGuidFlag(3));
+    GuidManager::SetGuidFlag(3);
+    EXPECT_TRUE(GuidManager::GetGuidFlag(3));
+    EXPECT_FALSE(GuidManager::GetGuidFlag(4));
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("guidFlag3"));
+}
+
 TEST_F(GuidManagerTest, TheDescriptionSlidesInAndItsOutSlideStaysAfterTheStepEnds) {
     StartAt(GUID_STEP_COIN_REACH_60);
     engine::Node* desc = Guide()->GetCurTips()->getChildByName("DescBg");
