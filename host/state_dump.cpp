@@ -328,7 +328,8 @@ void WriteGuideWidgets(Writer& out) {
 }
 
 // The tutorial: the stored step and, while its layer lives, the step's phase, the tip panel on screen, the
-// mask's hole (centre and size in frame pixels) and the pointer animals of the three slots (null: empty).
+// mask's hole (centre and size in frame pixels, seconds since it last shrank in) and the pointer animals of
+// the three slots (null: empty).
 void WriteGuide(Writer& out) {
     out.StartObject();
     out.Key("step");
@@ -354,6 +355,8 @@ void WriteGuide(Writer& out) {
             WriteNumber(out, mask->GetSize() * scale);
             out.Key("target");
             out.Int(mask->m_nCurTarget);
+            out.Key("age");
+            WriteNumber(out, mask->GetReplayTime());
             out.EndObject();
         }
         out.Key("pointers");

@@ -34,6 +34,8 @@ public:
 
     engine::Vec2 GetPoint() const { return m_vPos; }
     float GetSize() const { return m_fSize; }
+    // Seconds since the hole last started to shrink in.
+    float GetReplayTime() const { return m_fReplayTime; }
     engine::Sprite* GetStencil() const { return m_pStencil; }
     engine::ClippingNode* GetClipping() const { return m_pClipping; }
 

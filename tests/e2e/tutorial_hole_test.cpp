@@ -1,5 +1,5 @@
-// game-host plays a new player standing at the tutorial's "build the first tower" step: the mask's hole
-// lies on the HUD's function button, and the screen is darkened around it but not inside it.
+// game-host plays a new player standing at a tutorial step that points at a button of the HUD: the mask's
+// hole lies on that button, and the screen is darkened around it but not inside it.
 
 #include <unistd.h>
 
@@ -19,19 +19,21 @@ struct HoleRun {
     engine::Image* shot = nullptr;
 };
 
-// A player made at the tutorial step, into the world, with a screenshot at 6.9 s and the dump at 7 s.
-HoleRun Play(const std::string& root, int step) {
-    const std::string data = root + "/data" + std::to_string(step);
-    const std::string shot = root + "/shot" + std::to_string(step) + ".png";
-    const std::string dump = root + "/dump" + std::to_string(step) + ".json";
+// A new player made at the tutorial step in a folder of its own, into the world, with a screenshot at the
+// time and the dump 0.1 s later.
+HoleRun Play(const std::string& root, int step, float shotTime) {
+    const int frames = static_cast<int>((shotTime + 0.1f) * 60 + 0.5f);
+    const std::string name = root + "/" + std::to_string(step) + "_" + std::to_string(frames);
+    const std::string shot = name + ".png";
+    const std::string dump = name + ".json";
     HoleRun run;
-    if (RunCommand(std::string(IDLE_MAKE_SAVE) + " --guide-step " + std::to_string(step) + " " + data +
-                   " > /dev/null") != 0)
+    if (RunCommand(std::string(IDLE_MAKE_SAVE) + " --guide-step " + std::to_string(step) + " " + name +
+                   "_data > /dev/null") != 0)
         return run;
-    run.status =
-        RunCommand(std::string(IDLE_GAME_HOST) + " --headless --frames 420 --seed 3 --data " + data +
-                   " --input " + IDLE_TEST_FIXTURES_DIR + "/e2e/enter_world.txt --screenshot 6.9:" + shot +
-                   " --dump-state " + dump + " --log " + root + "/log.txt");
+    run.status = RunCommand(std::string(IDLE_GAME_HOST) + " --headless --frames " + std::to_string(frames) +
+                            " --seed 3 --data " + name + "_data --input " + IDLE_TEST_FIXTURES_DIR +
+                            "/e2e/enter_world.txt --screenshot " + std::to_string(shotTime) + ":" + shot +
+                            " --dump-state " + dump + " --log " + name + "_log.txt");
     run.dump.Parse(ReadFile(dump).c_str());
     run.shot = engine::Image::create();
     if (!run.shot->initWithImageFile(shot)) {
@@ -47,38 +49,52 @@ int Brightness(const engine::Image* image, int x, int y) {
     return pixel[0] + pixel[1] + pixel[2];
 }
 
-TEST(TutorialHole, TheHoleOnTheFunctionButtonIsLightAndTheScreenAroundItDark) {
+// Step 400 points at the function button (with a pointer animal), step 1500 at the social button.
+TEST(TutorialHole, TheHoleOnTheButtonOfTheStepIsLightAndTheScreenAroundItDark) {
     const std::string root = ::testing::TempDir() + "tutorial_hole_" + std::to_string(getpid());
     ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
-    HoleRun guided = Play(root, 400);
-    HoleRun plain = Play(root, 2200);
-    ASSERT_EQ(guided.status, 0);
-    ASSERT_EQ(plain.status, 0);
-    ASSERT_NE(guided.shot, nullptr);
-    ASSERT_NE(plain.shot, nullptr);
+    struct Case {
+        int step;
+        const char* button;
+        bool pointer;
+        float shotTime;
+    };
+    for (const Case& c : {Case{400, "FuncBtn", true, 6.9f}, Case{1500, "SocialBtn", false, 7.6f}}) {
+        SCOPED_TRACE(c.step);
+        HoleRun guided = Play(root, c.step, c.shotTime);
+        HoleRun plain = Play(root, 2200, c.shotTime);
+        ASSERT_EQ(plain.status, 0);
+        ASSERT_NE(plain.shot, nullptr);
+        EXPECT_FALSE(plain.dump["guide"]["layer"].GetBool());
+        ASSERT_EQ(guided.status, 0);
+        ASSERT_NE(guided.shot, nullptr);
+        const auto& guide = guided.dump["guide"];
+        EXPECT_EQ(guide["step"].GetInt(), c.step);
+        const auto& mask = guide["mask"];
+        ASSERT_TRUE(mask["shown"].GetBool());
+        EXPECT_EQ(mask["target"].GetInt(), 1);
+        // The picture is taken once the hole has shrunk in, and before it plays again.
+        const float age = mask["age"].GetFloat() - 0.1f;
+        EXPECT_GE(age, 0.3f);
+        EXPECT_LT(age, 5.0f);
+        ASSERT_TRUE(guide["widgets"].HasMember(c.button));
+        const auto& button = guide["widgets"][c.button];
+        const float x = mask["centre"][0].GetFloat(), y = mask["centre"][1].GetFloat();
+        EXPECT_GE(x, button[0].GetFloat());
+        EXPECT_LE(x, button[0].GetFloat() + button[2].GetFloat());
+        EXPECT_GE(y, button[1].GetFloat());
+        EXPECT_LE(y, button[1].GetFloat() + button[3].GetFloat());
+        EXPECT_EQ(guide["pointers"][0].IsArray(), c.pointer) << "the pointer animal on the button";
 
-    const auto& guide = guided.dump["guide"];
-    EXPECT_EQ(guide["step"].GetInt(), 400);
-    const auto& mask = guide["mask"];
-    ASSERT_TRUE(mask["shown"].GetBool());
-    EXPECT_EQ(mask["target"].GetInt(), 1);
-    const auto& button = guide["widgets"]["FuncBtn"];
-    const float x = mask["centre"][0].GetFloat(), y = mask["centre"][1].GetFloat();
-    EXPECT_GE(x, button[0].GetFloat());
-    EXPECT_LE(x, button[0].GetFloat() + button[2].GetFloat());
-    EXPECT_GE(y, button[1].GetFloat());
-    EXPECT_LE(y, button[1].GetFloat() + button[3].GetFloat());
-    EXPECT_TRUE(guide["pointers"][0].IsArray()) << "the pointer animal on the button";
-    EXPECT_FALSE(plain.dump["guide"]["layer"].GetBool());
-
-    // Inside the hole, below the pointer and its bubble, the button shows as without the tutorial; the
-    // middle of the screen is darkened.
-    const int insideX = static_cast<int>(x), insideY = static_cast<int>(y) + 30;
-    EXPECT_NEAR(Brightness(guided.shot, insideX, insideY), Brightness(plain.shot, insideX, insideY), 6);
-    const int midX = guided.shot->getWidth() / 2, midY = guided.shot->getHeight() / 2;
-    EXPECT_LT(Brightness(guided.shot, midX, midY), Brightness(plain.shot, midX, midY) * 2 / 3);
-    guided.shot->release();
-    plain.shot->release();
+        // Inside the hole, below a pointer and its bubble, the button shows as without the tutorial; the
+        // middle of the screen is darkened.
+        const int insideX = static_cast<int>(x), insideY = static_cast<int>(y) + 30;
+        EXPECT_NEAR(Brightness(guided.shot, insideX, insideY), Brightness(plain.shot, insideX, insideY), 6);
+        const int midX = guided.shot->getWidth() / 2, midY = guided.shot->getHeight() / 2;
+        EXPECT_LT(Brightness(guided.shot, midX, midY), Brightness(plain.shot, midX, midY) * 2 / 3);
+        guided.shot->release();
+        plain.shot->release();
+    }
     RunCommand("rm -rf " + root);
 }
 
