@@ -301,8 +301,8 @@ void WritePoint(Writer& out, engine::Vec2 point) {
     out.EndArray();
 }
 
-// The widgets the tutorial points at, by window, as [left, top, width, height] in frame pixels while their
-// window is shown.
+// The widgets the tutorial points at, as [left, top, width, height] in frame pixels while they and their
+// window are shown.
 void WriteGuideWidgets(Writer& out) {
     const std::pair<int, const char*> widgets[] = {
         {WND_BATTLE, "FuncBtn"},  {WND_BATTLE, "SocialBtn"},       {WND_FUNC, "UnlockBtn"},
@@ -313,7 +313,9 @@ void WriteGuideWidgets(Writer& out) {
     out.StartObject();
     for (const auto& [type, name] : widgets) {
         engine::Node* widget = windows->IsWndVisible(type) ? windows->GetWidgetByName(type, name) : nullptr;
-        if (!widget) continue;
+        bool shown = widget != nullptr;
+        for (engine::Node* node = widget; shown && node; node = node->getParent()) shown = node->isVisible();
+        if (!shown) continue;
         const engine::Size size = widget->getContentSize();
         engine::Vec2 a = ToFrame(widget->convertToWorldSpace(engine::Vec2::ZERO));
         engine::Vec2 b = ToFrame(widget->convertToWorldSpace(engine::Vec2(size.width, size.height)));

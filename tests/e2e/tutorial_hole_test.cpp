@@ -21,9 +21,9 @@ struct HoleRun {
 
 // A new player made at the tutorial step in a folder of its own, into the world, with a screenshot at the
 // time and the dump 0.1 s later.
-HoleRun Play(const std::string& root, int step, float shotTime) {
+HoleRun Play(const std::string& root, int step, float shotTime, const std::string& script) {
     const int frames = static_cast<int>((shotTime + 0.1f) * 60 + 0.5f);
-    const std::string name = root + "/" + std::to_string(step) + "_" + std::to_string(frames);
+    const std::string name = root + "/" + std::to_string(step) + "_" + std::to_string(frames) + "_" + script;
     const std::string shot = name + ".png";
     const std::string dump = name + ".json";
     HoleRun run;
@@ -31,8 +31,8 @@ HoleRun Play(const std::string& root, int step, float shotTime) {
                    "_data > /dev/null") != 0)
         return run;
     run.status = RunCommand(std::string(IDLE_GAME_HOST) + " --headless --frames " + std::to_string(frames) +
-                            " --seed 3 --data " + name + "_data --input " + IDLE_TEST_FIXTURES_DIR +
-                            "/e2e/enter_world.txt --screenshot " + std::to_string(shotTime) + ":" + shot +
+                            " --seed 3 --data " + name + "_data --input " + IDLE_TEST_FIXTURES_DIR + "/e2e/" +
+                            script + " --screenshot " + std::to_string(shotTime) + ":" + shot +
                             " --dump-state " + dump + " --log " + name + "_log.txt");
     run.dump.Parse(ReadFile(dump).c_str());
     run.shot = engine::Image::create();
@@ -49,20 +49,24 @@ int Brightness(const engine::Image* image, int x, int y) {
     return pixel[0] + pixel[1] + pixel[2];
 }
 
-// Step 400 points at the function button (with a pointer animal), step 1500 at the social button.
+// Step 400 points at the function button, then in the function window at the unlock button, each with a
+// pointer animal; step 1500 points at the social button.
 TEST(TutorialHole, TheHoleOnTheButtonOfTheStepIsLightAndTheScreenAroundItDark) {
     const std::string root = ::testing::TempDir() + "tutorial_hole_" + std::to_string(getpid());
     ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
     struct Case {
         int step;
+        const char* script;
         const char* button;
-        bool pointer;
+        int pointerSlot;  // -1: none
         float shotTime;
     };
-    for (const Case& c : {Case{400, "FuncBtn", true, 6.9f}, Case{1500, "SocialBtn", false, 7.6f}}) {
-        SCOPED_TRACE(c.step);
-        HoleRun guided = Play(root, c.step, c.shotTime);
-        HoleRun plain = Play(root, 2200, c.shotTime);
+    for (const Case& c : {Case{400, "enter_world.txt", "FuncBtn", 0, 6.9f},
+                          Case{400, "tutorial_unlock.txt", "UnlockBtn", 1, 6.9f},
+                          Case{1500, "enter_world.txt", "SocialBtn", -1, 7.6f}}) {
+        SCOPED_TRACE(c.button);
+        HoleRun guided = Play(root, c.step, c.shotTime, c.script);
+        HoleRun plain = Play(root, 2200, c.shotTime, c.script);
         ASSERT_EQ(plain.status, 0);
         ASSERT_NE(plain.shot, nullptr);
         EXPECT_FALSE(plain.dump["guide"]["layer"].GetBool());
@@ -84,7 +88,9 @@ TEST(TutorialHole, TheHoleOnTheButtonOfTheStepIsLightAndTheScreenAroundItDark) {
         EXPECT_LE(x, button[0].GetFloat() + button[2].GetFloat());
         EXPECT_GE(y, button[1].GetFloat());
         EXPECT_LE(y, button[1].GetFloat() + button[3].GetFloat());
-        EXPECT_EQ(guide["pointers"][0].IsArray(), c.pointer) << "the pointer animal on the button";
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(guide["pointers"][slot].IsArray(), slot == c.pointerSlot)
+                << "the pointer animal of slot " << slot;
 
         // Inside the hole, below a pointer and its bubble, the button shows as without the tutorial; the
         // middle of the screen is darkened.
