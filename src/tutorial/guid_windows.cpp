@@ -1,6 +1,8 @@
 #include "tutorial/guid_windows.h"
 
 #include "engine/scene/node.h"
+#include "online/friend_part.h"
+#include "online/social_wnd.h"
 #include "panels/build_part.h"
 #include "panels/build_tower_part.h"
 #include "panels/func_wnd.h"
@@ -11,6 +13,10 @@ namespace {
 FuncWnd* ShownFuncWnd() {
     if (!GuidWindows::IsShown(WND_FUNC)) return nullptr;
     return dynamic_cast<FuncWnd*>(UIManager::GetInstance()->GetWndByType(WND_FUNC));
+}
+
+SocialWnd* SocialWindow() {
+    return dynamic_cast<SocialWnd*>(UIManager::GetInstance()->GetWndByType(WND_SOCIAL));
 }
 
 }  // namespace
@@ -44,18 +50,24 @@ BuildTowerPart* GuidWindows::TowerList() {
                : nullptr;
 }
 
-// The social window and the visited world's window are not built yet: until they are, their tabs read as
-// hidden and their guide nodes as missing, so steps 1500 and 1900 wait on them.
 bool GuidWindows::IsFriendsTabShown() {
-    return false;
+    SocialWnd* wnd = IsShown(WND_SOCIAL) ? SocialWindow() : nullptr;
+    return wnd && wnd->IsPartVisible(0);
 }
 
 engine::Node* GuidWindows::SocialGuideNode() {
-    return nullptr;
+    SocialWnd* wnd = IsShown(WND_SOCIAL) ? SocialWindow() : nullptr;
+    return wnd ? wnd->GetGuidNode(1) : nullptr;
 }
 
-void GuidWindows::ClearRandVisitCooldown() {}
+void GuidWindows::ClearRandVisitCooldown() {
+    SocialWnd* wnd = SocialWindow();
+    if (auto* friends = wnd ? dynamic_cast<FriendPart*>(wnd->GetPart(0)) : nullptr)
+        friends->ClearRandCooldown();
+}
 
+// The visited world's window is not built yet: until it is, its steal panel reads as hidden and its guide
+// nodes as missing, so steps 1500 and 1900 wait on it there.
 bool GuidWindows::IsStealPartShown() {
     return false;
 }

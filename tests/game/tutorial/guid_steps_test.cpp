@@ -7,6 +7,7 @@
 #include "data/save_data_center.h"
 #include "data/scene_config.h"
 #include "online/energy_manager.h"
+#include "online/social_wnd.h"
 #include "panels/build_part.h"
 #include "tutorial/guid_step_info.h"
 #include "tutorial_test_support.h"
@@ -361,6 +362,43 @@ TEST_F(GuidFuncStepsTest, StepOneThousandLeavesTheGridsHoleAloneWithoutItsPointe
     Build()->ShowCellDetailPart(1);
     engine::testing::step();
     EXPECT_EQ(Guide()->GetPointer(1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Step 1500 in the own world: the hole goes from the HUD's social button to the social window's friends tab
+// button, and to the fixed door of the friends tab once that tab shows.
+TEST_F(GuidStepsTest, StepFifteenHundredHolesTheWayToTheFriendsTab) {
+    StartAt(GUID_STEP_VISIT_FRIEND1);
+    engine::testing::step();
+    UIManager* windows = UIManager::GetInstance();
+    GuidMask* mask = Guide()->GetMask();
+    engine::Node* social = windows->GetWidgetByName(WND_BATTLE, "SocialBtn");
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(mask->m_nCurTarget, 1);
+    EXPECT_EQ(mask->GetPoint(), social->getParent()->convertToWorldSpace(social->getPosition()));
+    EXPECT_FLOAT_EQ(mask->GetSize(), 85);
+
+    windows->HideWndByType(WND_BATTLE);
+    ASSERT_NE(windows->ShowWndByType(WND_SOCIAL), -1);
+    auto* wnd = dynamic_cast<SocialWnd*>(windows->GetWndByType(WND_SOCIAL));
+    ASSERT_NE(wnd, nullptr);
+    wnd->ChangePart(1);
+    engine::testing::step();
+    EXPECT_EQ(mask->m_nCurTarget, 2);
+    EXPECT_FLOAT_EQ(mask->GetSize(), 110);
+    wnd->ChangePart(0);
+    engine::testing::step();
+    EXPECT_EQ(mask->m_nCurTarget, 3);
+    const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
+    EXPECT_EQ(mask->GetPoint(), Vec2(95, visibleHeight - 480));
+    EXPECT_FLOAT_EQ(mask->GetSize(), 116);
+
+    windows->HideWndByType(WND_SOCIAL);
+    engine::testing::step();
+    EXPECT_FALSE(mask->IsShow());
 }
 
 }  // namespace
