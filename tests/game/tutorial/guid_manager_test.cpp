@@ -81,6 +81,14 @@ TEST_F(GuidManagerTest, AStepIsSavedOnceAndLeavingStepOneThousandRaisesTheMoneyT
         << "the same step again saves nothing";
 }
 
+TEST_F(GuidManagerTest, MoneyAtTheTargetWhenAStepStartsEndsItOnTheFirstFrame) {
+    Record()->m_nGuidStep = GUID_STEP_COIN_REACH_80;
+    Record()->m_llMoney = 80;
+    engine::Director::getInstance()->runWithScene(GameScene::create());
+    engine::testing::step(2);
+    EXPECT_EQ(GuidManager::GetGuidStep(), GUID_STEP_UPGRADE_TOWER);
+}
+
 TEST_F(GuidManagerTest, FlagsAreStoredByNumber) {
     EXPECT_FALSE(GuidManager::GetGuidFlag(3));
     GuidManager::SetGuidFlag(3);
