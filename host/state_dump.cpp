@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "output_path.h"
 
+#include "app/game_main_layer.h"
 #include "app/game_scene.h"
 #include "app/logo_scene.h"
 #include "app/main_scene.h"
@@ -31,12 +33,16 @@
 #include "online/client_manager.h"
 #include "online/energy_manager.h"
 #include "panels/build_part.h"
+#include "panels/formation_wnd.h"
 #include "panels/func_wnd.h"
+#include "panels/ui_remind_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/wnd_base.h"
 #include "world/angle.h"
 #include "world/angle_manager.h"
+#include "world/base.h"
 #include "world/coin_box.h"
+#include "world/tower_base.h"
 
 namespace {
 
@@ -92,9 +98,10 @@ void WriteRecord(Writer& out, const sGlobalData& record) {
     out.EndObject();
 }
 
-void WriteTowers(Writer& out) {
+// One layout of placed-tower records, by base: the field's or a formation slot's.
+void WriteTowers(Writer& out, const std::map<int, sTowerSaveInfo>& layout) {
     out.StartArray();
-    for (const auto& entry : SaveDataCenter::GetInstance()->GetAllTowerInfo()) {
+    for (const auto& entry : layout) {
         const sTowerSaveInfo& tower = entry.second;
         out.StartObject();
         out.Key("base");
@@ -281,6 +288,74 @@ void WriteAngel(Writer& out) {
     out.EndObject();
 }
 
+// The three formation slots as stored, each a layout like "towers".
+void WriteFormations(Writer& out) {
+    out.StartArray();
+    for (int slot = 0; slot < FormationWnd::kSlotCount; ++slot)
+        WriteTowers(out, SaveDataCenter::GetInstance()->LoadFormation(slot));
+    out.EndArray();
+}
+
+// The bases of the battle on screen, by base id: whether each is open, and the tower object standing on it
+// with the settings it plays by and whether it is paused or hidden.
+void WriteField(Writer& out) {
+    GameScene* scene = GameScene::GetInstance();
+    GameMainLayer* main = scene ? scene->GetMainLayer() : nullptr;
+    static const std::map<int, Base*> kNoBases;
+    out.StartArray();
+    for (const auto& [baseID, base] : main ? main->GetBases() : kNoBases) {
+        TowerBase* tower = base->GetTower();
+        out.StartObject();
+        out.Key("base");
+        out.Int(baseID);
+        out.Key("unlocked");
+        out.Bool(base->IsUnLock());
+        out.Key("tower");
+        out.Int(tower ? tower->GetTowerID() : 0);
+        if (tower) {
+            out.Key("startDelay");
+            WriteNumber(out, tower->GetStartDelay());
+            out.Key("endDelay");
+            WriteNumber(out, tower->GetEndDelay());
+            out.Key("paused");
+            out.Bool(tower->IsPause());
+            out.Key("visible");
+            out.Bool(tower->isVisible());
+        }
+        out.EndObject();
+    }
+    out.EndArray();
+}
+
+// The red dots as the reminder engine last told them, by remind type: the sub-types that are on (0 for a
+// type without sub-types); and whether the HUD's two buttons show their dot.
+std::map<int, std::set<int>>& RemindOn() {
+    static std::map<int, std::set<int>> on;
+    return on;
+}
+
+void WriteMark(Writer& out, const char* key, const char* button) {
+    engine::Node* holder = UIManager::GetInstance()->GetWidgetByName(WND_BATTLE, button);
+    engine::Node* mark = WndBase::FindWidget(holder, "remindMark");
+    out.Key(key);
+    out.Bool(mark && mark->isVisible());
+}
+
+void WriteRemind(Writer& out) {
+    out.StartObject();
+    WriteMark(out, "funcMark", "FuncBtn");
+    WriteMark(out, "socialMark", "SocialBtn");
+    out.Key("on");
+    out.StartObject();
+    for (const auto& [type, subTypes] : RemindOn()) {
+        if (subTypes.empty()) continue;
+        out.Key(std::to_string(type).c_str());
+        WriteInts(out, std::vector<int>(subTypes.begin(), subTypes.end()));
+    }
+    out.EndObject();
+    out.EndObject();
+}
+
 }  // namespace
 
 void StateDump::Watch() {
@@ -299,6 +374,13 @@ void StateDump::Watch() {
                     BossSeen().skillKinds.insert(static_cast<BossThing*>(entry.second)->GetBossThingType());
         },
         &BossSeen(), 0, false, "StateDumpBossWatch");
+    UIRemindManager::GetInstance()->AddCallBack(&RemindOn(), [](int type, int subType, bool on) {
+        if (on) {
+            RemindOn()[type].insert(subType);
+        } else {
+            RemindOn()[type].erase(subType);
+        }
+    });
 }
 
 std::string StateDump::Text() {
@@ -308,7 +390,7 @@ std::string StateDump::Text() {
     out.Key("record");
     WriteRecord(out, *SaveDataCenter::GetInstance()->GetGlobalData(true));
     out.Key("towers");
-    WriteTowers(out);
+    WriteTowers(out, SaveDataCenter::GetInstance()->GetAllTowerInfo());
     out.Key("scene");
     out.String(SceneName(engine::Director::getInstance()->getRunningScene()));
     out.Key("battle");
@@ -323,6 +405,12 @@ std::string StateDump::Text() {
     WriteOnline(out);
     out.Key("angel");
     WriteAngel(out);
+    out.Key("formations");
+    WriteFormations(out);
+    out.Key("field");
+    WriteField(out);
+    out.Key("remind");
+    WriteRemind(out);
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

@@ -2,7 +2,7 @@
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
 //   make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] [--tutorial-over] [--tickets N]
-//             DATA_DIR
+//             [--money N] [--bare] DATA_DIR
 //
 // With --reset-ready the player already stored in DATA_DIR is lifted to where a run can be reset: scene 2
 // with its scene line open (box, click power and coin cap at 1; auto-click, collector and angel at 0),
@@ -10,10 +10,12 @@
 // --boss-run also unlocks the boss challenge (no stage cleared) and ends the tutorial, so a run can go
 // straight to a boss stage. --best-income sets the best money per second so far, from which the offline prize
 // is counted. --tutorial-over ends the tutorial only; --tickets N gives the player N tickets (the shop's roll
-// takes 100). Options may also follow DATA_DIR.
+// takes 100). --money N sets the money held to N; --bare builds no world: a new player's record with only
+// what the other options change. Options may also follow DATA_DIR.
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +72,9 @@ struct sOptions {
     int angelLevel = -1;  // -1: the angel is not bought
     int bestIncome = -1;  // -1: as measured
     bool tutorialOver = false;
-    int tickets = -1;  // -1: the record's own
+    int tickets = -1;      // -1: the record's own
+    long long money = -1;  // -1: the world's own
+    bool bare = false;
     const char* folder = nullptr;
 };
 
@@ -80,6 +84,16 @@ bool ReadLevel(const char* text, int& level) {
     const long value = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || value < 0 || value > INT_MAX) return false;
     level = static_cast<int>(value);
+    return true;
+}
+
+// An amount of money: a whole number from 0 up.
+bool ReadMoney(const char* text, long long& money) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 0) return false;
+    money = value;
     return true;
 }
 
@@ -98,6 +112,10 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
             options.tutorialOver = true;
         } else if (std::strcmp(argv[i], "--tickets") == 0) {
             if (++i == argc || !ReadLevel(argv[i], options.tickets)) return false;
+        } else if (std::strcmp(argv[i], "--money") == 0) {
+            if (++i == argc || !ReadMoney(argv[i], options.money)) return false;
+        } else if (std::strcmp(argv[i], "--bare") == 0) {
+            options.bare = true;
         } else if (argv[i][0] == '-' || options.folder) {
             return false;
         } else {
@@ -113,7 +131,7 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] "
-                     "[--tutorial-over] [--tickets N] DATA_DIR\n");
+                     "[--tutorial-over] [--tickets N] [--money N] [--bare] DATA_DIR\n");
         return 2;
     }
     const bool resetReady = options.resetReady;
@@ -130,7 +148,7 @@ int main(int argc, char** argv) {
     SaveDataCenter* save = SaveDataCenter::GetInstance();
     if (resetReady) {
         LiftForReset(*save->GetGlobalData(false));
-    } else {
+    } else if (!options.bare) {
         BuildWorld(save);
     }
     if (options.bossRun) {
@@ -145,10 +163,12 @@ int main(int argc, char** argv) {
     if (options.bestIncome >= 0) save->GetGlobalData(false)->m_llMaxDps = options.bestIncome;
     if (options.tutorialOver) save->GetGlobalData(false)->m_nGuidStep = kTutorialOver;
     if (options.tickets >= 0) save->GetGlobalData(false)->m_nTicket = options.tickets;
+    if (options.money >= 0) save->GetGlobalData(false)->m_llMoney = options.money;
     save->SaveGlobalData(save->GetGlobalData(), true);
     engine::UserDefault::getInstance()->flush();
-    if (resetReady) {
-        std::printf("make_save: %s/settings.xml holds a player ready to reset the run\n", folder);
+    if (resetReady || options.bare) {
+        std::printf("make_save: %s/settings.xml holds %s\n", folder,
+                    resetReady ? "a player ready to reset the run" : "a player with no world built");
         return 0;
     }
     std::printf("make_save: %s/settings.xml holds a world with %zu towers and collectors of level %d\n",
