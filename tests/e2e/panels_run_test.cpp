@@ -22,12 +22,10 @@ using Shots = std::vector<std::pair<const char*, const char*>>;
 
 class PanelsRun : public ::testing::Test {
 protected:
-    void SetUp() override { root = NewRoot(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-
-    static std::string NewRoot(const std::string& name) {
-        std::string folder = ::testing::TempDir() + "panels_run_" + std::to_string(getpid()) + "_" + name;
-        EXPECT_EQ(RunCommand("rm -rf " + folder + " && mkdir -p " + folder), 0);
-        return folder;
+    void SetUp() override {
+        root = ::testing::TempDir() + "panels_run_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
     }
 
     static void MakeSave(const std::string& folder, const std::string& options) {
@@ -152,7 +150,8 @@ TEST_F(PanelsRun, TheBuildButtonShowsItsDotOnceMoneyAffordsABase) {
     } kCases[] = {{9, false}, {10, true}};
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.money);
-        const std::string folder = NewRoot("red_dot_" + std::to_string(row.money));
+        const std::string folder = root + "/money_" + std::to_string(row.money);
+        ASSERT_EQ(RunCommand("mkdir -p " + folder), 0);
         MakeSave(folder, "--bare --tutorial-over --money " + std::to_string(row.money));
         rapidjson::Document dump;
         Run(folder, "enter_world", 300, {{"4.5", "red_dot"}}, dump);
