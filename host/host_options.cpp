@@ -179,8 +179,7 @@ const OptionRow kOptions[] = {
     {"--dump-state", "FILE",
      "at the end, after the trip to the background, write the player record, the placed towers, the running "
      "scene, the battle's coin counts, the boss fight, the account, the online state, the angel, the "
-     "formation "
-     "slots, the field's towers and the red dots as JSON",
+     "formation slots, the field's towers and the red dots as JSON",
      setText<&HostOptions::dumpState>},
     {"--boss-stage", "T:N", "start boss stage N at game time T (seconds), as the boss tab's challenge does",
      setBossStage},
