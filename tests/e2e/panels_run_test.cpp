@@ -1,5 +1,6 @@
-// The function window's panels played through game-host as a player taps them: a tower's settings window,
-// a formation slot swapped with the field and back, and the HUD's red dot when money affords a base.
+// The panels played through game-host as a player taps them: a tower's settings window, a formation slot
+// swapped with the field and back, the HUD's red dot when money affords a base, and the social window's
+// settings tab.
 
 #include <unistd.h>
 
@@ -172,6 +173,18 @@ TEST_F(PanelsRun, TheBuildButtonShowsItsDotOnceMoneyAffordsABase) {
                 << name << " is on too";
         }
     }
+}
+
+TEST_F(PanelsRun, TheSettingsTabStoresTheMusicSwitchedOffAndTheLanguageChosen) {
+    MakeSave(root, "--tutorial-over");
+    rapidjson::Document dump;
+    Run(root, "settings_tab", 780, {{"7.5", "settings_tab"}, {"10", "settings_changed"}}, dump);
+    const std::string settings = ReadFile(root + "/data/settings.xml");
+    EXPECT_NE(settings.find("<int key=\"Language\">3</int>"), std::string::npos) << "Spanish; " << settings;
+    EXPECT_NE(settings.find("<bool key=\"MusicToggle\">false</bool>"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("<bool key=\"SoundEffectToggle\">false</bool>"), std::string::npos)
+        << "the sound effects stay on";
+    ExpectBackOnTheHud(dump);
 }
 
 }  // namespace
