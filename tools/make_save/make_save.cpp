@@ -2,7 +2,7 @@
 // towers, so a run or a screenshot can start from a built-up world instead of a new player's empty field.
 //
 //   make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] [--tutorial-over] [--tickets N]
-//             [--money N] [--bare] DATA_DIR
+//             [--money N] [--bare] [--guide-step STEP] DATA_DIR
 //
 // With --reset-ready the player already stored in DATA_DIR is lifted to where a run can be reset: scene 2
 // with its scene line open (box, click power and coin cap at 1; auto-click, collector and angel at 0),
@@ -11,10 +11,12 @@
 // straight to a boss stage. --best-income sets the best money per second so far, from which the offline prize
 // is counted. --tutorial-over ends the tutorial only; --tickets N gives the player N tickets (the shop's roll
 // takes 100). --money N sets the money held to N; --bare builds no world: a new player's record with only
-// what the other options change. Options may also follow DATA_DIR.
+// what the other options change. --guide-step STEP stores a new player standing at that tutorial
+// step. Options may also follow DATA_DIR.
 //
 // The file is written through the game's own saved-state manager, in its envelopes, exactly as the game would
 // have stored it; game-host --data DATA_DIR then plays that world.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -98,27 +100,47 @@ bool ReadMoney(const char* text, long long& money) {
     return true;
 }
 
+template <bool sOptions::*flag>
+bool SetFlag(const char*, sOptions& options) {
+    options.*flag = true;
+    return true;
+}
+
+template <int sOptions::*field>
+bool SetLevel(const char* text, sOptions& options) {
+    return ReadLevel(text, options.*field);
+}
+
+bool SetMoney(const char* text, sOptions& options) {
+    return ReadMoney(text, options.money);
+}
+
+// The options: the name, the value it takes (null: none) and how it is taken.
+const struct {
+    const char* name;
+    const char* value;
+    bool (*apply)(const char* text, sOptions& options);
+} kOptions[] = {
+    {"--reset-ready", nullptr, SetFlag<&sOptions::resetReady>},
+    {"--boss-run", nullptr, SetFlag<&sOptions::bossRun>},
+    {"--angel", "LEVEL", SetLevel<&sOptions::angelLevel>},
+    {"--best-income", "N", SetLevel<&sOptions::bestIncome>},
+    {"--tutorial-over", nullptr, SetFlag<&sOptions::tutorialOver>},
+    {"--tickets", "N", SetLevel<&sOptions::tickets>},
+    {"--money", "N", SetMoney},
+    {"--bare", nullptr, SetFlag<&sOptions::bare>},
+    {"--guide-step", "STEP", SetLevel<&sOptions::guideStep>},
+};
+
 // The options in any order around the one folder; false on anything else.
 bool ReadOptions(int argc, char** argv, sOptions& options) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--reset-ready") == 0) {
-            options.resetReady = true;
-        } else if (std::strcmp(argv[i], "--boss-run") == 0) {
-            options.bossRun = true;
-        } else if (std::strcmp(argv[i], "--angel") == 0) {
-            if (++i == argc || !ReadLevel(argv[i], options.angelLevel)) return false;
-        } else if (std::strcmp(argv[i], "--best-income") == 0) {
-            if (++i == argc || !ReadLevel(argv[i], options.bestIncome)) return false;
-        } else if (std::strcmp(argv[i], "--tutorial-over") == 0) {
-            options.tutorialOver = true;
-        } else if (std::strcmp(argv[i], "--tickets") == 0) {
-            if (++i == argc || !ReadLevel(argv[i], options.tickets)) return false;
-        } else if (std::strcmp(argv[i], "--guide-step") == 0) {
-            if (++i == argc || !ReadLevel(argv[i], options.guideStep)) return false;
-        } else if (std::strcmp(argv[i], "--money") == 0) {
-            if (++i == argc || !ReadMoney(argv[i], options.money)) return false;
-        } else if (std::strcmp(argv[i], "--bare") == 0) {
-            options.bare = true;
+        const auto* row = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const auto& option) {
+            return std::strcmp(argv[i], option.name) == 0;
+        });
+        if (row != std::end(kOptions)) {
+            const char* text = row->value ? (++i < argc ? argv[i] : nullptr) : "";
+            if (!text || !row->apply(text, options)) return false;
         } else if (argv[i][0] == '-' || options.folder) {
             return false;
         } else {
@@ -127,14 +149,21 @@ bool ReadOptions(int argc, char** argv, sOptions& options) {
     }
     return options.folder != nullptr;
 }
+
+void PrintUsage() {
+    std::fprintf(stderr, "usage: make_save");
+    for (const auto& option : kOptions) {
+        std::fprintf(stderr, option.value ? " [%s %s]" : " [%s]", option.name, option.value);
+    }
+    std::fprintf(stderr, " DATA_DIR\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     sOptions options;
     if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: make_save [--reset-ready] [--boss-run] [--angel LEVEL] [--best-income N] "
-                     "[--tutorial-over] [--tickets N] [--money N] [--bare] [--guide-step STEP] DATA_DIR\n");
+        PrintUsage();
         return 2;
     }
     const bool resetReady = options.resetReady;
