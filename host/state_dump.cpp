@@ -480,36 +480,50 @@ void StateDump::Watch() {
     });
 }
 
+namespace {
+
+void WriteOwnRecord(Writer& out) {
+    WriteRecord(out, *SaveDataCenter::GetInstance()->GetGlobalData(true));
+}
+
+void WriteOwnTowers(Writer& out) {
+    WriteTowers(out, SaveDataCenter::GetInstance()->GetAllTowerInfo());
+}
+
+void WriteScene(Writer& out) {
+    out.String(SceneName(engine::Director::getInstance()->getRunningScene()));
+}
+
+// The dump's sections in their order: a new part of the game adds a row.
+const struct {
+    const char* key;
+    void (*write)(Writer& out);
+} kSections[] = {
+    {"record", WriteOwnRecord},
+    {"towers", WriteOwnTowers},
+    {"scene", WriteScene},
+    {"battle", WriteBattle},
+    {"ui", WriteUi},
+    {"boss", WriteBoss},
+    {"account", WriteAccount},
+    {"online", WriteOnline},
+    {"angel", WriteAngel},
+    {"guide", WriteGuide},
+    {"formations", WriteFormations},
+    {"field", WriteField},
+    {"remind", WriteRemind},
+};
+
+}  // namespace
+
 std::string StateDump::Text() {
     rapidjson::StringBuffer buffer;
     Writer out(buffer);
     out.StartObject();
-    out.Key("record");
-    WriteRecord(out, *SaveDataCenter::GetInstance()->GetGlobalData(true));
-    out.Key("towers");
-    WriteTowers(out, SaveDataCenter::GetInstance()->GetAllTowerInfo());
-    out.Key("scene");
-    out.String(SceneName(engine::Director::getInstance()->getRunningScene()));
-    out.Key("battle");
-    WriteBattle(out);
-    out.Key("ui");
-    WriteUi(out);
-    out.Key("boss");
-    WriteBoss(out);
-    out.Key("account");
-    WriteAccount(out);
-    out.Key("online");
-    WriteOnline(out);
-    out.Key("angel");
-    WriteAngel(out);
-    out.Key("guide");
-    WriteGuide(out);
-    out.Key("formations");
-    WriteFormations(out);
-    out.Key("field");
-    WriteField(out);
-    out.Key("remind");
-    WriteRemind(out);
+    for (const auto& section : kSections) {
+        out.Key(section.key);
+        section.write(out);
+    }
     out.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
