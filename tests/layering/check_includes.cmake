@@ -52,8 +52,6 @@ set(src_edges
   "src/online   : engine src/data"
   # the envelope's digest and XOR helpers; the confirm boxes and windows the session and visits open
   "src/online   : src/common src/ui"
-  # The visited world's window: the battle's income, effects, the panels' tools and prize card, the tutorial
-  "src/online   : src/app src/effects src/panels src/tutorial"
   # upward, as the boss folder's windows: the social window and the visited world drive the field, the
   # panels' tools, red dots, prize windows and settings tab
   "src/online   : src/app src/effects src/panels src/tutorial src/world"
