@@ -19,6 +19,7 @@
 #include "online/steal_part.h"
 #include "panels/prize_tips_info.h"
 #include "server_test_support.h"
+#include "tutorial/guid_manager.h"
 
 namespace {
 
@@ -168,6 +169,22 @@ TEST_F(FriendBattleTest, TheBuiltInFriendIsLikedAndStolenFromOnceLocally) {
     EXPECT_EQ(Money(), money + 685 + 657);
     EXPECT_EQ(EnergyManager::GetInstance()->GetCurEnergyUnitNum(), 4);
     EXPECT_EQ(server.GetRequestCount("like/like") + server.GetRequestCount("steal/steal"), 0);
+}
+
+TEST_F(FriendBattleTest, TheTutorialsVisitStepEndsWithTheBuiltInFriendsSteal) {
+    Visit(-1);
+    ASSERT_NE(GuidManager::GetInstance(), nullptr) << "the tutorial runs in the visited world";
+    Record()->m_nGuidStep = 1500;
+    OpenSteal();
+    Steal();
+    EXPECT_EQ(GuidManager::GetGuidStep(), 1600);
+    // A steal of a real player's world tells the tutorial nothing.
+    GoHome();
+    Record()->m_nGuidStep = 1500;
+    Visit(2);
+    OpenSteal();
+    Steal();
+    EXPECT_EQ(GuidManager::GetGuidStep(), 1500);
 }
 
 TEST_F(FriendBattleTest, AStorageAbove80IsOfferedDoubledOthersPayAtOnce) {
