@@ -60,6 +60,20 @@ int64_t Count(const std::string& db, const char* sql, int64_t a, int64_t b) {
     return count;
 }
 
+// game-server seeds a database in a folder it makes, once; --seed-only goes only with --seed-demo.
+TEST(SocialPlay, TheServerSeedsTheDemoPlayersOnce) {
+    const std::string root = ::testing::TempDir() + "social_seed_" + std::to_string(getpid());
+    const std::string db = root + "/new/server.sqlite3";
+    const std::string seed = std::string(IDLE_GAME_SERVER) + " --db " + db + " --seed-demo --seed-only";
+    ASSERT_EQ(RunCommand("rm -rf " + root), 0);
+    EXPECT_EQ(RunCommand(seed + " >/dev/null"), 0);
+    EXPECT_EQ(RunCommand(seed + " >/dev/null"), 0);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM players WHERE id BETWEEN ? AND ?", 1, 1000), 12);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM demos WHERE player BETWEEN ? AND ?", 1, 12), 12);
+    EXPECT_EQ(RunCommand(std::string(IDLE_GAME_SERVER) + " --db " + db + " --seed-only 2>/dev/null"), 2);
+    RunCommand("rm -rf " + root);
+}
+
 TEST(SocialPlay, ALikeAndAStealInDemoOnesWorldThenTheRanks) {
     const std::string root = ::testing::TempDir() + "social_play_" + std::to_string(getpid());
     ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root + "/data"), 0);
