@@ -1,8 +1,10 @@
 #include "tutorial/guid_windows.h"
 
 #include "engine/scene/node.h"
+#include "online/friend_battle_wnd.h"
 #include "online/friend_part.h"
 #include "online/social_wnd.h"
+#include "online/steal_part.h"
 #include "panels/build_part.h"
 #include "panels/build_tower_part.h"
 #include "panels/func_wnd.h"
@@ -17,6 +19,16 @@ FuncWnd* ShownFuncWnd() {
 
 SocialWnd* SocialWindow() {
     return dynamic_cast<SocialWnd*>(UIManager::GetInstance()->GetWndByType(WND_SOCIAL));
+}
+
+FriendBattleWnd* ShownVisitWnd() {
+    if (!GuidWindows::IsShown(WND_FRIEND_BATTLE)) return nullptr;
+    return dynamic_cast<FriendBattleWnd*>(UIManager::GetInstance()->GetWndByType(WND_FRIEND_BATTLE));
+}
+
+StealPart* ShownStealPart() {
+    FriendBattleWnd* wnd = ShownVisitWnd();
+    return wnd ? wnd->GetStealPart() : nullptr;
 }
 
 }  // namespace
@@ -66,20 +78,22 @@ void GuidWindows::ClearRandVisitCooldown() {
         friends->ClearRandCooldown();
 }
 
-// The visited world's window is not built yet: until it is, its steal panel reads as hidden and its guide
-// nodes as missing, so steps 1500 and 1900 wait on it there.
 bool GuidWindows::IsStealPartShown() {
-    return false;
+    StealPart* part = ShownStealPart();
+    return part && part->IsVisible();
 }
 
 bool GuidWindows::IsStealing() {
-    return false;
+    StealPart* part = ShownStealPart();
+    return part && part->IsStealing();
 }
 
 engine::Node* GuidWindows::VisitGuideNode() {
-    return nullptr;
+    FriendBattleWnd* wnd = ShownVisitWnd();
+    return wnd ? wnd->GetGuidNode(1) : nullptr;
 }
 
 engine::Node* GuidWindows::StealGuideNode() {
-    return nullptr;
+    StealPart* part = ShownStealPart();
+    return part ? part->GetGuidNode(1) : nullptr;
 }
