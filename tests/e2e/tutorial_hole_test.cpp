@@ -20,9 +20,10 @@ struct HoleRun {
 };
 
 // A new player made at the tutorial step in a folder of its own, into the world, with a screenshot at the
-// time and the dump 0.1 s later.
-HoleRun Play(const std::string& root, int step, float shotTime, const std::string& script) {
-    const int frames = static_cast<int>((shotTime + 0.1f) * 60 + 0.5f);
+// time and the dump at the end, by default 0.1 s later.
+HoleRun Play(const std::string& root, int step, float shotTime, const std::string& script,
+             float endTime = 0) {
+    const int frames = static_cast<int>((endTime > 0 ? endTime : shotTime + 0.1f) * 60 + 0.5f);
     const std::string name = root + "/" + std::to_string(step) + "_" + std::to_string(frames) + "_" + script;
     const std::string shot = name + ".png";
     const std::string dump = name + ".json";
@@ -47,6 +48,25 @@ HoleRun Play(const std::string& root, int step, float shotTime, const std::strin
 int Brightness(const engine::Image* image, int x, int y) {
     const unsigned char* pixel = image->getData() + (y * image->getWidth() + x) * 4;
     return pixel[0] + pixel[1] + pixel[2];
+}
+
+// The dump's hole (target 1) is shown with its centre, given back in x and y, inside the widget's rectangle,
+// and the picture 0.1 s before the dump was taken once the hole had shrunk in and before it played again.
+void ExpectHoleOn(const rapidjson::Value& guide, const char* widget, float& x, float& y) {
+    const auto& mask = guide["mask"];
+    ASSERT_TRUE(mask["shown"].GetBool());
+    EXPECT_EQ(mask["target"].GetInt(), 1);
+    const float age = mask["age"].GetFloat() - 0.1f;
+    EXPECT_GE(age, 0.3f);
+    EXPECT_LT(age, 5.0f);
+    ASSERT_TRUE(guide["widgets"].HasMember(widget));
+    const auto& rect = guide["widgets"][widget];
+    x = mask["centre"][0].GetFloat();
+    y = mask["centre"][1].GetFloat();
+    EXPECT_GE(x, rect[0].GetFloat());
+    EXPECT_LE(x, rect[0].GetFloat() + rect[2].GetFloat());
+    EXPECT_GE(y, rect[1].GetFloat());
+    EXPECT_LE(y, rect[1].GetFloat() + rect[3].GetFloat());
 }
 
 // Step 400 points at the function button, then in the function window at the unlock button, each with a
@@ -74,20 +94,8 @@ TEST(TutorialHole, TheHoleOnTheButtonOfTheStepIsLightAndTheScreenAroundItDark) {
         ASSERT_NE(guided.shot, nullptr);
         const auto& guide = guided.dump["guide"];
         EXPECT_EQ(guide["step"].GetInt(), c.step);
-        const auto& mask = guide["mask"];
-        ASSERT_TRUE(mask["shown"].GetBool());
-        EXPECT_EQ(mask["target"].GetInt(), 1);
-        // The picture is taken once the hole has shrunk in, and before it plays again.
-        const float age = mask["age"].GetFloat() - 0.1f;
-        EXPECT_GE(age, 0.3f);
-        EXPECT_LT(age, 5.0f);
-        ASSERT_TRUE(guide["widgets"].HasMember(c.button));
-        const auto& button = guide["widgets"][c.button];
-        const float x = mask["centre"][0].GetFloat(), y = mask["centre"][1].GetFloat();
-        EXPECT_GE(x, button[0].GetFloat());
-        EXPECT_LE(x, button[0].GetFloat() + button[2].GetFloat());
-        EXPECT_GE(y, button[1].GetFloat());
-        EXPECT_LE(y, button[1].GetFloat() + button[3].GetFloat());
+        float x = 0, y = 0;
+        ASSERT_NO_FATAL_FAILURE(ExpectHoleOn(guide, c.button, x, y));
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(guide["pointers"][slot].IsArray(), slot == c.pointerSlot)
                 << "the pointer animal of slot " << slot;
@@ -101,6 +109,42 @@ TEST(TutorialHole, TheHoleOnTheButtonOfTheStepIsLightAndTheScreenAroundItDark) {
         guided.shot->release();
         plain.shot->release();
     }
+    RunCommand("rm -rf " + root);
+}
+
+// Step 1500 played through: the random door of the friends tab leads into a built-in friend's world, where
+// the hole lies on the HUD's steal button; the steal ends the step, and step 1600 leads back home.
+TEST(TutorialHole, StepFifteenHundredVisitsAFriendStealsAndGoesHome) {
+    const std::string root = ::testing::TempDir() + "tutorial_visit_" + std::to_string(getpid());
+    ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
+    HoleRun guided = Play(root, 1500, 12.5f, "tutorial_visit.txt");
+    // The same run to its end, with a picture of the visited HUD while step 1600's hint still waits.
+    HoleRun whole = Play(root, 1500, 23.0f, "tutorial_visit.txt", 31.0f);
+    ASSERT_EQ(guided.status, 0);
+    ASSERT_EQ(whole.status, 0);
+    ASSERT_NE(guided.shot, nullptr);
+    ASSERT_NE(whole.shot, nullptr);
+
+    EXPECT_EQ(guided.dump["online"]["worldUserID"].GetInt(), -1);
+    const auto& guide = guided.dump["guide"];
+    EXPECT_EQ(guide["step"].GetInt(), 1500);
+    float x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectHoleOn(guide, "StealBtn", x, y));
+
+    // The steal button shows as without the mask; the like button beside it, outside the hole, is darkened.
+    const int insideX = static_cast<int>(x), insideY = static_cast<int>(y) + 30;
+    EXPECT_NEAR(Brightness(guided.shot, insideX, insideY), Brightness(whole.shot, insideX, insideY), 6);
+    const int outsideX = insideX - 300, outsideY = static_cast<int>(y);
+    EXPECT_LT(Brightness(guided.shot, outsideX, outsideY),
+              Brightness(whole.shot, outsideX, outsideY) * 2 / 3);
+
+    // Home again at step 1600 with the stolen money and one unit of energy spent.
+    EXPECT_EQ(whole.dump["guide"]["step"].GetInt(), 1600);
+    EXPECT_GT(whole.dump["online"]["worldUserID"].GetInt(), 0);
+    EXPECT_EQ(whole.dump["record"]["m_llMoney"].GetInt64(), 657);
+    EXPECT_EQ(whole.dump["online"]["energy"].GetInt(), 4);
+    guided.shot->release();
+    whole.shot->release();
     RunCommand("rm -rf " + root);
 }
 
