@@ -112,39 +112,49 @@ TEST(TutorialHole, TheHoleOnTheButtonOfTheStepIsLightAndTheScreenAroundItDark) {
     RunCommand("rm -rf " + root);
 }
 
-// Step 1500 played through: the random door of the friends tab leads into a built-in friend's world, where
-// the hole lies on the HUD's steal button; the steal ends the step, and step 1600 leads back home.
-TEST(TutorialHole, StepFifteenHundredVisitsAFriendStealsAndGoesHome) {
+// Steps 1500 and 1900 played through: the random door of the friends tab leads into a built-in friend's
+// world, where the hole lies on the HUD's steal button; the steal ends the step, and the next step's hint
+// leads back home.
+TEST(TutorialHole, AVisitStepVisitsABuiltInFriendStealsAndGoesHome) {
     const std::string root = ::testing::TempDir() + "tutorial_visit_" + std::to_string(getpid());
     ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
-    HoleRun guided = Play(root, 1500, 12.5f, "tutorial_visit.txt");
-    // The same run to its end, with a picture of the visited HUD while step 1600's hint still waits.
-    HoleRun whole = Play(root, 1500, 23.0f, "tutorial_visit.txt", 31.0f);
-    ASSERT_EQ(guided.status, 0);
-    ASSERT_EQ(whole.status, 0);
-    ASSERT_NE(guided.shot, nullptr);
-    ASSERT_NE(whole.shot, nullptr);
+    const struct {
+        int step;
+        int friendID;
+        int next;
+    } cases[] = {{1500, -1, 1600}, {1900, -2, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        HoleRun guided = Play(root, c.step, 12.5f, "tutorial_visit.txt");
+        // The same run to its end, with a picture of the visited HUD while the next step's hint still waits.
+        HoleRun whole = Play(root, c.step, 23.0f, "tutorial_visit.txt", 31.0f);
+        ASSERT_EQ(guided.status, 0);
+        ASSERT_EQ(whole.status, 0);
+        ASSERT_NE(guided.shot, nullptr);
+        ASSERT_NE(whole.shot, nullptr);
 
-    EXPECT_EQ(guided.dump["online"]["worldUserID"].GetInt(), -1);
-    const auto& guide = guided.dump["guide"];
-    EXPECT_EQ(guide["step"].GetInt(), 1500);
-    float x = 0, y = 0;
-    ASSERT_NO_FATAL_FAILURE(ExpectHoleOn(guide, "StealBtn", x, y));
+        EXPECT_EQ(guided.dump["online"]["worldUserID"].GetInt(), c.friendID);
+        const auto& guide = guided.dump["guide"];
+        EXPECT_EQ(guide["step"].GetInt(), c.step);
+        float x = 0, y = 0;
+        ASSERT_NO_FATAL_FAILURE(ExpectHoleOn(guide, "StealBtn", x, y));
 
-    // The steal button shows as without the mask; the like button beside it, outside the hole, is darkened.
-    const int insideX = static_cast<int>(x), insideY = static_cast<int>(y) + 30;
-    EXPECT_NEAR(Brightness(guided.shot, insideX, insideY), Brightness(whole.shot, insideX, insideY), 6);
-    const int outsideX = insideX - 300, outsideY = static_cast<int>(y);
-    EXPECT_LT(Brightness(guided.shot, outsideX, outsideY),
-              Brightness(whole.shot, outsideX, outsideY) * 2 / 3);
+        // The steal button shows as without the mask; the like button beside it, outside the hole, is
+        // darkened.
+        const int insideX = static_cast<int>(x), insideY = static_cast<int>(y) + 30;
+        EXPECT_NEAR(Brightness(guided.shot, insideX, insideY), Brightness(whole.shot, insideX, insideY), 6);
+        const int outsideX = insideX - 300, outsideY = static_cast<int>(y);
+        EXPECT_LT(Brightness(guided.shot, outsideX, outsideY),
+                  Brightness(whole.shot, outsideX, outsideY) * 2 / 3);
 
-    // Home again at step 1600 with the stolen money and one unit of energy spent.
-    EXPECT_EQ(whole.dump["guide"]["step"].GetInt(), 1600);
-    EXPECT_GT(whole.dump["online"]["worldUserID"].GetInt(), 0);
-    EXPECT_EQ(whole.dump["record"]["m_llMoney"].GetInt64(), 657);
-    EXPECT_EQ(whole.dump["online"]["energy"].GetInt(), 4);
-    guided.shot->release();
-    whole.shot->release();
+        // Home again at the next step with the stolen money and one unit of energy spent.
+        EXPECT_EQ(whole.dump["guide"]["step"].GetInt(), c.next);
+        EXPECT_GT(whole.dump["online"]["worldUserID"].GetInt(), 0);
+        EXPECT_EQ(whole.dump["record"]["m_llMoney"].GetInt64(), 657);
+        EXPECT_EQ(whole.dump["online"]["energy"].GetInt(), 4);
+        guided.shot->release();
+        whole.shot->release();
+    }
     RunCommand("rm -rf " + root);
 }
 
