@@ -20,17 +20,20 @@ struct HoleRun {
 };
 
 // A new player made at the tutorial step in a folder of its own, into the world, with a screenshot at the
-// time and the dump at the end, by default 0.1 s later.
-HoleRun Play(const std::string& root, int step, float shotTime, const std::string& script,
-             float endTime = 0) {
+// time and the dump at the end, by default 0.1 s later. A grown player has the built world and the levels of
+// a later scene (its coin box drops animals up to level 3).
+HoleRun Play(const std::string& root, int step, float shotTime, const std::string& script, float endTime = 0,
+             bool grown = false) {
     const int frames = static_cast<int>((endTime > 0 ? endTime : shotTime + 0.1f) * 60 + 0.5f);
     const std::string name = root + "/" + std::to_string(step) + "_" + std::to_string(frames) + "_" + script;
     const std::string shot = name + ".png";
     const std::string dump = name + ".json";
     HoleRun run;
-    if (RunCommand(std::string(IDLE_MAKE_SAVE) + " --guide-step " + std::to_string(step) + " " + name +
-                   "_data > /dev/null") != 0)
-        return run;
+    const std::string save = std::string(IDLE_MAKE_SAVE) + " " + name + "_data";
+    const std::string made = grown ? save + " && " + save + " --guide-step " + std::to_string(step) + " && " +
+                                         save + " --reset-ready"
+                                   : save + " --guide-step " + std::to_string(step);
+    if (RunCommand("(" + made + ") > /dev/null") != 0) return run;
     run.status = RunCommand(std::string(IDLE_GAME_HOST) + " --headless --frames " + std::to_string(frames) +
                             " --seed 3 --data " + name + "_data --input " + IDLE_TEST_FIXTURES_DIR + "/e2e/" +
                             script + " --screenshot " + std::to_string(shotTime) + ":" + shot +
@@ -155,6 +158,23 @@ TEST(TutorialHole, AVisitStepVisitsABuiltInFriendStealsAndGoesHome) {
         guided.shot->release();
         whole.shot->release();
     }
+    RunCommand("rm -rf " + root);
+}
+
+// The last step in a grown world: the level-3 animal caught, the tutorial is over and the card of its 100
+// tickets shows.
+TEST(TutorialHole, TheLastStepEndsWithTheTicketsCard) {
+    const std::string root = ::testing::TempDir() + "tutorial_last_" + std::to_string(getpid());
+    ASSERT_EQ(RunCommand("rm -rf " + root + " && mkdir -p " + root), 0);
+    HoleRun run = Play(root, 2100, 17.0f, "tutorial_last_step.txt", 0, true);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_NE(run.shot, nullptr);
+    EXPECT_EQ(run.dump["guide"]["step"].GetInt(), 2200);
+    EXPECT_EQ(run.dump["record"]["m_nTicket"].GetInt(), 100);
+    bool card = false;
+    for (const auto& wnd : run.dump["ui"]["visibleWindows"].GetArray()) card = card || wnd.GetInt() == 10;
+    EXPECT_TRUE(card) << "the prize card";
+    run.shot->release();
     RunCommand("rm -rf " + root);
 }
 
