@@ -1,10 +1,6 @@
 #include "online/social_wnd.h"
 
-#include "app/game_scene.h"
 #include "common/sound_manager.h"
-#include "engine/actions/action_composites.h"
-#include "engine/actions/action_instant.h"
-#include "engine/actions/action_interval.h"
 #include "online/friend_part.h"
 #include "online/like_part.h"
 #include "online/rank_part.h"
@@ -13,7 +9,6 @@
 #include "panels/top_part.h"
 #include "panels/ui_remind_manager.h"
 #include "ui/ui_manager.h"
-#include "world/tower_base.h"
 
 using namespace panel_tools;
 
@@ -39,13 +34,6 @@ const sTab kTabs[SOCIAL_PART_COUNT] = {
     {"btnSetting", "settingSelect", "settingPart", &MakeTabPart<SettingPart>},
 };
 
-// The bottom panel rises from this far below its place; the window closes by moving the panels away.
-const float kBottomSlideFrom = 100;
-const float kBottomAwayY = -70;
-const float kTopAwayY = 980;
-const float kBottomAwayTime = 0.22f;
-const float kTopAwayTime = 0.2f;
-
 }  // namespace
 
 SocialWnd::~SocialWnd() {
@@ -65,7 +53,7 @@ bool SocialWnd::init(const WndSpec& row) {
         m_pTopPart->SetReturnBtnClickCallback([this](engine::Ref* sender) { OnReturnBtnClick(sender); });
     }
     m_pBottomPart = FindWidget("bottomPart");
-    if (m_pBottomPart) m_fBottomHomeY = m_pBottomPart->getPositionY();
+    m_slide.Bind(m_pBottomPart, m_pTopNode);
     for (int i = 0; i < SOCIAL_PART_COUNT; ++i) {
         m_pTabBtns[i] = FindWidget(kTabs[i].button);
         m_pSelects[i] = FindWidget(kTabs[i].select);
@@ -124,52 +112,25 @@ void SocialWnd::OnShow() {
         current->OnShow();
     }
     if (m_pTopPart) m_pTopPart->OnShow();
-    if (m_pBottomPart) {
-        m_pBottomPart->stopAllActions();
-        m_pBottomPart->setPositionY(m_fBottomHomeY - kBottomSlideFrom);
-        m_pBottomPart->setVisible(true);
-        m_bSliding = true;
-    }
-    PauseTowers(true);
+    m_slide.Start();
+    PauseFieldTowers(true);
     UIRemindManager::GetInstance()->AddCallBack(
         this, [this](int type, int subType, bool on) { OnRemind(type, subType, on); });
 }
 
 void SocialWnd::OnHide() {
     WndBase::OnHide();
-    PauseTowers(false);
+    PauseFieldTowers(false);
     unscheduleUpdate();
     if (BasePart* current = GetPart(m_nCurPart)) current->OnHide();
     if (m_pTopPart) m_pTopPart->OnHide();
     UIRemindManager::GetInstance()->RemoveCallBack(this);
 }
 
-void SocialWnd::PauseTowers(bool pause) {
-    GameScene* scene = GameScene::GetInstance();
-    if (!scene) return;
-    for (const auto& entry : scene->GetAllTower()) {
-        auto* tower = static_cast<TowerBase*>(entry.second);
-        if (pause) {
-            tower->Pause();
-        } else {
-            tower->Resmue();
-            tower->RestInitAttack();
-        }
-    }
-}
-
 void SocialWnd::update(float dt) {
     for (BasePart* part : m_pParts)
         if (part) part->update(dt);
-    if (m_bSliding && m_pBottomPart) {
-        float y = m_pBottomPart->getPositionY();
-        y += (m_fBottomHomeY - y + 10) * 5 * dt;
-        if (y >= m_fBottomHomeY) {
-            y = m_fBottomHomeY;
-            m_bSliding = false;
-        }
-        m_pBottomPart->setPositionY(y);
-    }
+    m_slide.Step(dt);
     if (m_pTopPart) m_pTopPart->update(dt);
 }
 
@@ -194,22 +155,10 @@ void SocialWnd::OnHandleLocalizeEvent(engine::EventCustom* event) {
 }
 
 void SocialWnd::OnReturnBtnClick(engine::Ref*) {
-    auto close = [] {
+    m_slide.Away([] {
         UIManager::GetInstance()->HideWndByType(WND_SOCIAL);
         UIManager::GetInstance()->ShowWndByType(WND_BATTLE);
-    };
-    if (!m_pBottomPart) {
-        close();
-        return;
-    }
-    m_bSliding = false;
-    m_pBottomPart->stopAllActions();
-    m_pBottomPart->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kBottomAwayTime, engine::Vec2(m_pBottomPart->getPositionX(), kBottomAwayY)),
-        engine::CallFunc::create(close)));
-    if (m_pTopNode)
-        m_pTopNode->runAction(
-            engine::MoveTo::create(kTopAwayTime, engine::Vec2(m_pTopNode->getPositionX(), kTopAwayY)));
+    });
 }
 
 bool SocialWnd::OnReturnKey() {

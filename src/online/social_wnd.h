@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/panel_slide.h"
 #include "ui/wnd_base.h"
 
 namespace engine {
@@ -41,15 +42,12 @@ public:
     // 1: the friends tab button; 2: the friends tab's guide node; other: the window.
     engine::Node* GetGuidNode(int index);
     int GetCurPart() const { return m_nCurPart; }
-    bool IsSliding() const { return m_bSliding; }
+    bool IsSliding() const { return m_slide.IsSliding(); }
 
     void OnReturnBtnClick(engine::Ref* sender);
     void OnRemind(int type, int subType, bool on);
 
 private:
-    // Pauses the towers of the battle scene, or lets them fire again from the start of their cycle.
-    static void PauseTowers(bool pause);
-
     TopPart* m_pTopPart = nullptr;  // retained
     engine::Node* m_pTopNode = nullptr;
     engine::Node* m_pTabBtns[SOCIAL_PART_COUNT] = {};
@@ -58,7 +56,6 @@ private:
     engine::Node* m_pBtnMarks[SOCIAL_PART_COUNT] = {};
     engine::Node* m_pSelectMarks[SOCIAL_PART_COUNT] = {};
     engine::Node* m_pBottomPart = nullptr;
-    float m_fBottomHomeY = 0;
     int m_nCurPart = SOCIAL_PART_COUNT;
-    bool m_bSliding = false;
+    PanelSlide m_slide;
 };

@@ -2,9 +2,6 @@
 
 #include "app/game_scene.h"
 #include "boss/boss_part.h"
-#include "engine/actions/action_composites.h"
-#include "engine/actions/action_instant.h"
-#include "engine/actions/action_interval.h"
 #include "panels/build_part.h"
 #include "panels/panel_tools.h"
 #include "panels/shop_part.h"
@@ -22,10 +19,6 @@ namespace {
 
 const char* const kTabButtons[FuncWnd::kTabCount] = {"btnBuild", "btnTech", "btnBoss", "btnShop"};
 const char* const kTabSelects[FuncWnd::kTabCount] = {"buildSelect", "techSelect", "bossSelect", "shopSelect"};
-// The bottom bar rises from this far below its place; the window closes by moving the bars away.
-const float kBottomSlideFrom = 100;
-const float kBottomAwayY = -70;
-const float kTopAwayY = 980;
 
 }  // namespace
 
@@ -66,7 +59,7 @@ bool FuncWnd::init(const WndSpec& row) {
         for (engine::Node* hidden : {m_pSelects[i], m_pBtnMarks[i], m_pSelectMarks[i]})
             SetVisible(hidden, false);
     }
-    if (m_pBottomPart) m_fBottomHomeY = m_pBottomPart->getPositionY();
+    m_slide.Bind(m_pBottomPart, m_pTopPartNode);
     m_pFormationBtn = FindWidget(m_pBottomPart, "FormationBtn");
     OnClick(m_pFormationBtn, [this](engine::Ref* sender) { OnFormationBtnClick(sender); });
     return true;
@@ -87,13 +80,7 @@ void FuncWnd::OnShow() {
     scheduleUpdate();
     ForEachPart([](BasePart* part) { part->OnHide(); });
     if (BasePart* top = m_pParts[FUNC_PART_TOP]) top->OnShow();
-    if (m_pTopPartNode) m_pTopPartNode->stopAllActions();
-    if (m_pBottomPart) {
-        m_pBottomPart->stopAllActions();
-        m_pBottomPart->setPositionY(m_fBottomHomeY - kBottomSlideFrom);
-        m_pBottomPart->setVisible(true);
-        m_bSliding = true;
-    }
+    m_slide.Start();
     if (m_pBuildPart) m_pBuildPart->InitCell();
     SetVisible(m_pFormationBtn, GuidManager::IsGuidOver());
     HideField(true);
@@ -116,17 +103,9 @@ void FuncWnd::OnHide() {
 void FuncWnd::HideField(bool hide) {
     GameScene* scene = GameScene::GetInstance();
     if (!scene) return;
-    for (const auto& entry : scene->GetAllTower()) {
-        auto* tower = static_cast<TowerBase*>(entry.second);
-        tower->setVisible(!hide);
-        if (hide) {
-            tower->Pause();
-        } else {
-            tower->Resmue();
-            tower->RestInitAttack();
-        }
-    }
+    for (const auto& entry : scene->GetAllTower()) entry.second->setVisible(!hide);
     for (const auto& entry : scene->GetAllBase()) entry.second->setVisible(!hide);
+    PauseFieldTowers(hide);
 }
 
 void FuncWnd::SelectCentralPart(int i) {
@@ -161,21 +140,10 @@ BasePart* FuncWnd::GetPartSubPart(int part, int sub) {
 void FuncWnd::OnReturnBtnClickCallback(engine::Ref*) {
     auto* shop = static_cast<ShopPart*>(m_pParts[FUNC_PART_SHOP]);
     if (shop && shop->IsRolling()) return;
-    auto close = [] {
+    m_slide.Away([] {
         UIManager::GetInstance()->HideWndByType(WND_FUNC);
         UIManager::GetInstance()->ShowWndByType(WND_BATTLE);
-    };
-    if (!m_pBottomPart) {
-        close();
-        return;
-    }
-    m_pBottomPart->stopAllActions();
-    m_pBottomPart->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.22f, engine::Vec2(m_pBottomPart->getPositionX(), kBottomAwayY)),
-        engine::CallFunc::create(close)));
-    if (m_pTopPartNode)
-        m_pTopPartNode->runAction(
-            engine::MoveTo::create(0.2f, engine::Vec2(m_pTopPartNode->getPositionX(), kTopAwayY)));
+    });
 }
 
 bool FuncWnd::OnReturnKey() {
@@ -210,15 +178,7 @@ void FuncWnd::OnHandleLocalizeEvent(engine::EventCustom* event) {
 }
 
 void FuncWnd::update(float dt) {
-    if (m_bSliding && m_pBottomPart) {
-        float y = m_pBottomPart->getPositionY();
-        y += (m_fBottomHomeY - y + 10) * 5 * dt;
-        if (y >= m_fBottomHomeY) {
-            y = m_fBottomHomeY;
-            m_bSliding = false;
-        }
-        m_pBottomPart->setPositionY(y);
-    }
+    m_slide.Step(dt);
     ForEachPart([dt](BasePart* part) { part->update(dt); });
 }
 

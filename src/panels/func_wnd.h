@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/panel_slide.h"
 #include "ui/wnd_base.h"
 
 namespace engine {
@@ -60,7 +61,6 @@ private:
     engine::Node* m_pSelects[kTabCount] = {};
     engine::Node* m_pBtnMarks[kTabCount] = {};
     engine::Node* m_pSelectMarks[kTabCount] = {};
-    float m_fBottomHomeY = 0;
-    bool m_bSliding = false;
+    PanelSlide m_slide;
     engine::Node* m_pFormationBtn = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game_scene.h"
 #include "common/sound_manager.h"
 #include "data/data_center.h"
 #include "data/tower_config.h"
@@ -133,6 +134,20 @@ float GlideToward(float x, float target, float dt) {
 
 void SetVisible(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
+}
+
+void PauseFieldTowers(bool pause) {
+    GameScene* scene = GameScene::GetInstance();
+    if (!scene) return;
+    for (const auto& entry : scene->GetAllTower()) {
+        auto* tower = static_cast<TowerBase*>(entry.second);
+        if (pause) {
+            tower->Pause();
+        } else {
+            tower->Resmue();
+            tower->RestInitAttack();
+        }
+    }
 }
 
 }  // namespace panel_tools

@@ -57,4 +57,7 @@ float GlideToward(float x, float target, float dt);
 // Sets visibility of a possibly missing node.
 void SetVisible(engine::Node* node, bool visible);
 
+// Pauses every tower of the battle scene, or lets them fire again from the start of their cycle.
+void PauseFieldTowers(bool pause);
+
 }  // namespace panel_tools
