@@ -43,6 +43,7 @@
 #include "world/angle.h"
 #include "world/angle_manager.h"
 #include "world/base.h"
+#include "world/coin.h"
 #include "world/coin_box.h"
 #include "world/tower_base.h"
 
@@ -336,9 +337,21 @@ void WriteGuideWidgets(Writer& out) {
     out.EndObject();
 }
 
+// The animal the step follows, in frame pixels, while it is on the field (null otherwise), for a script to
+// put a finger on it.
+void WriteFollowed(Writer& out, const GuidManager& guide) {
+    GameScene* scene = GameScene::GetInstance();
+    Coin* coin = scene && guide.GetFollowedCoinID() ? scene->GetCoinByID(guide.GetFollowedCoinID()) : nullptr;
+    if (coin && coin->getParent()) {
+        WritePoint(out, ToFrame(coin->getParent()->convertToWorldSpace(coin->getPosition())));
+    } else {
+        out.Null();
+    }
+}
+
 // The tutorial: the stored step and, while its layer lives, the step's phase, the tip panel on screen, the
 // mask's hole (centre and size in frame pixels, seconds since it last shrank in) and the pointer animals of
-// the three slots (null: empty).
+// the three slots (null: empty), with the animal the step follows.
 void WriteGuide(Writer& out) {
     out.StartObject();
     out.Key("step");
@@ -379,6 +392,8 @@ void WriteGuide(Writer& out) {
             }
         }
         out.EndArray();
+        out.Key("followed");
+        WriteFollowed(out, *guide);
     }
     out.Key("widgets");
     WriteGuideWidgets(out);

@@ -113,6 +113,8 @@ public:
     engine::Node* GetTipsRoot() const { return m_pTipsRoot; }
     engine::Node* GetCurTips() const { return m_pCurTips; }
     int GetSubState() const { return m_nSubState; }
+    // The id of the animal the step follows (0: none yet).
+    int32_t GetFollowedCoinID() const { return m_nTalkCoinID; }
     engine::Node* GetPointer(int slot) const;
 
 private:
