@@ -147,13 +147,17 @@ void ServerStore::DeleteFriend(int64_t a, int64_t b) {
         .Run();
 }
 
+int64_t ServerStore::FirstOrNone(const char* sql, int64_t a, int64_t b) {
+    std::vector<int64_t> values = Ids(sql, a, b);
+    return values.empty() ? -1 : values[0];
+}
+
 std::vector<int64_t> ServerStore::Friends(int64_t id) {
     return Ids("SELECT b FROM friends WHERE a = ? ORDER BY b", id);
 }
 
 int64_t ServerStore::LastLike(int64_t liker, int64_t liked) {
-    std::vector<int64_t> times = Ids("SELECT time FROM likes WHERE liker = ? AND liked = ?", liker, liked);
-    return times.empty() ? -1 : times[0];
+    return FirstOrNone("SELECT time FROM likes WHERE liker = ? AND liked = ?", liker, liked);
 }
 
 void ServerStore::SetLike(int64_t liker, int64_t liked, int64_t time) {
@@ -170,8 +174,7 @@ std::vector<int64_t> ServerStore::Likers(int64_t id, int64_t offset, int64_t cou
 }
 
 int64_t ServerStore::LastSteal(int64_t thief, int64_t victim) {
-    std::vector<int64_t> times = Ids("SELECT time FROM steals WHERE thief = ? AND victim = ?", thief, victim);
-    return times.empty() ? -1 : times[0];
+    return FirstOrNone("SELECT time FROM steals WHERE thief = ? AND victim = ?", thief, victim);
 }
 
 void ServerStore::SetSteal(int64_t thief, int64_t victim, int64_t time) {

@@ -115,6 +115,8 @@ private:
     // The cached prepared statement of a fixed SQL text.
     SqlStatement Prepare(const std::string& sql);
     std::vector<int64_t> Ids(const char* sql, int64_t a, int64_t b = 0, int64_t c = 0);
+    // The first value the query gives, or -1 when it gives none (a pair's last like or steal time).
+    int64_t FirstOrNone(const char* sql, int64_t a, int64_t b);
 
     sqlite3* m_pDb = nullptr;
     std::map<std::string, sqlite3_stmt*> m_mapStatements;
